@@ -1,0 +1,6 @@
+// The Win32-shaped API of the platform: one header for everything a program uses.
+#pragma once
+
+#include "win32/WinDef.h"
+#include "win32/WinGdi.h"
+#include "win32/WinText.h"

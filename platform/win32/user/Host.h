@@ -1,0 +1,54 @@
+// The only place that talks to a display. The window layer tells the host about top-level
+// windows and dirty pixels; the host turns outside events into calls of the Input functions
+// (win32/user/Input.h). Implementations: host/sdl (a real window) and host/headless (memory only).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "win32/WinGdi.h"
+#include "win32/WinUser.h"
+
+namespace win32::gdi {
+struct Surface;
+}
+
+namespace win32 {
+
+// What a host needs to show one top-level window.
+struct TopLevelView {
+  HWND hwnd = nullptr;
+  RECT windowRect{};  // screen coordinates, frame included
+  RECT clientRect{};  // screen coordinates
+  std::string title;
+  bool visible = false;
+  bool popup = false;      // drop-down lists, menus: borderless, owned, no task-bar entry
+  bool captioned = false;  // has a title bar: the desktop's frame surrounds the client area
+  HWND owner = nullptr;
+  std::shared_ptr<gdi::Surface> surface;  // the whole window, frame included
+  HICON icon = nullptr;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // A top-level window appeared, changed (position, size, title, visibility, icon) or went away.
+  virtual void TopLevelChanged(const TopLevelView& view) = 0;
+  virtual void TopLevelDestroyed(HWND hwnd) = 0;
+
+  // Pixels of a top-level surface changed inside `dirty` (window coordinates).
+  virtual void Present(HWND hwnd, const RECT& dirty) = 0;
+
+  // Waits up to `timeoutMs` (negative: without limit) for outside events and delivers them
+  // through the Input functions. Returns false when nothing can ever arrive again.
+  virtual bool WaitForEvents(int timeoutMs) = 0;
+
+  // Milliseconds since an arbitrary start; message times and double clicks use it.
+  virtual DWORD Now() = 0;
+
+  // The screen size.
+  virtual SIZE ScreenSize() = 0;
+};
+
+}  // namespace win32
