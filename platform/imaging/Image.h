@@ -15,7 +15,7 @@ namespace imaging {
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t> pixels{};
 
   bool IsValid() const {
     return width > 0 && height > 0 &&
@@ -47,8 +47,9 @@ struct Result {
   std::optional<T> value;
   std::string error;
 
-  Result(T v) : value(std::move(v)) {}          // NOLINT(google-explicit-constructor)
-  Result(Error e) : error(std::move(e.message)) {}  // NOLINT(google-explicit-constructor)
+  // Implicit, so that a function can `return image;` or `return Error{"..."};`.
+  Result(T v) : value(std::move(v)) {}
+  Result(Error e) : error(std::move(e.message)) {}
 
   explicit operator bool() const { return value.has_value(); }
   T& operator*() { return *value; }

@@ -1,0 +1,82 @@
+// DrawText: the layout module breaks and shortens the lines; this places and draws them.
+#include <algorithm>
+#include <limits>
+
+#include "win32/text/TextLayout.h"
+#include "win32/text/TextRun.h"
+
+using namespace win32;
+using namespace win32::text;
+
+namespace {
+
+class FontWidths final : public CharWidths {
+ public:
+  explicit FontWidths(const TextFont& font) : font_(font) {}
+  int Advance(unsigned char c) const override {
+    return font_.font->GlyphFor((*font_.decode)[c]).advance;
+  }
+
+ private:
+  const TextFont& font_;
+};
+
+// Kept between calls so that drawing a caption allocates nothing once warmed up.
+TextLayout& ScratchLayout() {
+  thread_local TextLayout layout;
+  return layout;
+}
+
+int Extent(LONG from, LONG to) {
+  return static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t{to} - from, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// DT_MODIFYSTRING changes nothing: the text is const here. DT_INTERNAL, DT_RTLREADING and
+// DT_NOFULLWIDTHCHARBREAK are ignored.
+int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
+  gdi::DCObject* dc = gdi::ResolveDC(hdc);
+  if (!dc || !text || !rc || count < -1) return 0;
+  const std::string_view s = count == -1 ? std::string_view(text) : std::string_view(text, count);
+  const TextFont font = FontOf(*dc);
+  if (!font.font) return 0;
+  const FontMetrics& m = font.font->Metrics();
+
+  // With DT_TABSTOP the second byte is the tab size in characters, not flags.
+  int tabChars = 8;
+  if (format & DT_TABSTOP) {
+    tabChars = static_cast<int>((format >> 8) & 0xFF);
+    if (tabChars == 0) tabChars = 8;
+    format &= ~0xFF00u;
+  }
+  LayoutRequest request;
+  request.format = format;
+  request.width = Extent(rc->left, rc->right);
+  request.height = Extent(rc->top, rc->bottom);
+  request.lineHeight = m.height + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
+  request.tabWidth = tabChars * m.aveCharWidth;
+
+  TextLayout& layout = ScratchLayout();
+  LayOutText(s, request, FontWidths(font), layout);
+  const Placement place = PlaceLines(layout, *rc, format, request.lineHeight);
+  if (format & DT_CALCRECT) {
+    *rc = place.calcRect;
+    return place.result;
+  }
+
+  RunStyle style;
+  style.tabWidth = (format & DT_EXPANDTABS) ? request.tabWidth : 0;
+  style.glyphs = !(format & DT_PREFIXONLY);
+  style.background = dc->attrs.bkMode == OPAQUE && style.glyphs;
+  const RECT* clip = (format & DT_NOCLIP) ? nullptr : rc;
+  std::int64_t top = place.firstLineTop;
+  for (std::size_t i = 0; i < layout.lines.size(); ++i, top += request.lineHeight) {
+    if (top > std::numeric_limits<int>::max()) break;
+    style.marks = layout.Marks(i);
+    DrawRun(*dc, font, LineLeft(*rc, format, layout.lines[i].width), static_cast<int>(top),
+            layout.Line(i), style, clip);
+  }
+  return place.result;
+}

@@ -1,0 +1,189 @@
+#include "win32/text/TextRun.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace win32::text {
+
+namespace {
+
+// Pen positions beyond this are far outside any surface: such glyphs are skipped, and nothing
+// near INT_MAX is ever computed in 32 bits.
+constexpr std::int64_t kPenLimit = std::int64_t{1} << 30;
+
+// Calls fn(index, pen, glyph) for each drawn character, pen relative to the run start; returns
+// the run's advance.
+template <class F>
+std::int64_t ForEachGlyph(const TextFont& f, std::string_view text, const RunStyle& style, F&& fn) {
+  std::int64_t pen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\t' && style.tabWidth > 0 && !style.dx) {
+      pen = (pen / style.tabWidth + 1) * style.tabWidth;
+      continue;
+    }
+    const Glyph& g = f.font->GlyphFor((*f.decode)[byte]);
+    fn(i, pen, g);
+    pen += style.dx ? style.dx[i] : g.advance;
+    pen = std::clamp(pen, -kPenLimit, kPenLimit);
+  }
+  return pen;
+}
+
+// Half-open box in logical coordinates, 64-bit while it is being grown. The default is empty.
+struct Box {
+  std::int64_t left = kPenLimit, top = kPenLimit, right = -kPenLimit, bottom = -kPenLimit;
+
+  // Grows to enclose `b` (a negative advance can give it a right edge left of its left).
+  void Add(Box b) {
+    if (b.left > b.right) std::swap(b.left, b.right);
+    if (b.Empty()) return;
+    left = std::min(left, b.left);
+    top = std::min(top, b.top);
+    right = std::max(right, b.right);
+    bottom = std::max(bottom, b.bottom);
+  }
+  bool Empty() const { return left >= right || top >= bottom; }
+  RECT Clamped() const {
+    auto c = [](std::int64_t v) { return static_cast<LONG>(std::clamp(v, -kPenLimit, kPenLimit)); };
+    return {c(left), c(top), c(right), c(bottom)};
+  }
+};
+
+// The part of `box` (logical) that can show on the DC's target, in logical coordinates.
+RECT VisibleBox(gdi::DCObject& dc, const RECT& box, const RECT* clip) {
+  RECT bounds{0, 0, 0, 0};
+  for (const RECT& part : gdi::VisibleParts(dc, box, clip)) {
+    if (IsRectEmpty(&bounds))
+      bounds = part;
+    else
+      UnionRect(&bounds, &bounds, &part);
+  }
+  const POINT origin = gdi::ToSurface(dc, {0, 0});
+  OffsetRect(&bounds, -origin.x, -origin.y);
+  return bounds;
+}
+
+// The coverage of one run, composed before it is blended once: one clip computation per run
+// instead of per glyph, and overlapping antialiased edges combine instead of darkening twice.
+// The buffer is kept between runs.
+class CoverageMask {
+ public:
+  explicit CoverageMask(const RECT& area) : area_(area), width_(area.right - area.left) {
+    Buffer().assign(static_cast<std::size_t>(width_) * (area.bottom - area.top), 0);
+  }
+
+  // The glyph's bitmap placed at `at` (its full extent, logical).
+  void AddGlyph(const Glyph& g, const Box& at) {
+    const std::int64_t x0 = std::max<std::int64_t>(at.left, area_.left);
+    const std::int64_t x1 = std::min<std::int64_t>(at.right, area_.right);
+    const std::int64_t y0 = std::max<std::int64_t>(at.top, area_.top);
+    const std::int64_t y1 = std::min<std::int64_t>(at.bottom, area_.bottom);
+    for (std::int64_t y = y0; y < y1; ++y) {
+      const std::uint8_t* src = g.coverage.data() + (y - at.top) * g.width + (x0 - at.left);
+      std::uint8_t* dst = At(x0, y);
+      for (std::int64_t i = 0; i < x1 - x0; ++i) {
+        // Coverage combines like two layers of the same ink.
+        const unsigned s = src[i], d = dst[i];
+        dst[i] = static_cast<std::uint8_t>(d == 0 ? s : 255 - ((255 - d) * (255 - s) + 127) / 255);
+      }
+    }
+  }
+
+  // Full coverage over `bar`: underlines and strike-outs.
+  void AddBar(Box bar) {
+    if (bar.left > bar.right) std::swap(bar.left, bar.right);
+    const std::int64_t l = std::max<std::int64_t>(bar.left, area_.left);
+    const std::int64_t r = std::min<std::int64_t>(bar.right, area_.right);
+    const std::int64_t t = std::max<std::int64_t>(bar.top, area_.top);
+    const std::int64_t b = std::min<std::int64_t>(bar.bottom, area_.bottom);
+    for (std::int64_t y = t; y < b && l < r; ++y)
+      std::fill(At(l, y), At(l, y) + (r - l), std::uint8_t{255});
+  }
+
+  void Blend(gdi::DCObject& dc, COLORREF color, const RECT* clip) {
+    gdi::BlendCoverage(dc, area_.left, area_.top, Buffer().data(), width_, area_.bottom - area_.top,
+                       width_, color, clip);
+  }
+
+ private:
+  static std::vector<std::uint8_t>& Buffer() {
+    thread_local std::vector<std::uint8_t> buffer;
+    return buffer;
+  }
+  // (x, y) logical, inside the area.
+  std::uint8_t* At(std::int64_t x, std::int64_t y) {
+    return Buffer().data() + (y - area_.top) * width_ + (x - area_.left);
+  }
+
+  RECT area_;
+  int width_;
+};
+
+}  // namespace
+
+TextFont FontOf(gdi::DCObject& dc) {
+  TextFont f;
+  f.logfont = &gdi::SelectedFont(dc);
+  f.font = RealiseFont(*f.logfont);
+  f.decode = &ByteTableForCharset(f.logfont->lfCharSet);
+  return f;
+}
+
+int MeasureRun(const TextFont& font, std::string_view text, const RunStyle& style) {
+  return static_cast<int>(
+      ForEachGlyph(font, text, style, [](std::size_t, std::int64_t, const Glyph&) {}));
+}
+
+void DrawRun(gdi::DCObject& dc, const TextFont& font, int x, int y, std::string_view text,
+             const RunStyle& style, const RECT* clip) {
+  const FontMetrics& m = font.font->Metrics();
+  const std::int64_t baseline = std::int64_t{y} + m.ascent;
+  auto underline = [&](std::int64_t left, std::int64_t right) {
+    return Box{left, baseline + m.underlineTop, right,
+               baseline + m.underlineTop + m.underlineThickness};
+  };
+  auto glyphBox = [&](std::int64_t pen, const Glyph& g) {
+    const std::int64_t left = x + pen + g.left, top = baseline - g.top;
+    return Box{left, top, left + g.width, top + g.height};
+  };
+
+  // First pass: the run's extent and the box its ink covers.
+  Box ink;
+  const std::int64_t right =
+      x + ForEachGlyph(font, text, style, [&](std::size_t i, std::int64_t pen, const Glyph& g) {
+        if (style.glyphs) ink.Add(glyphBox(pen, g));
+        if (style.marks && style.marks[i]) ink.Add(underline(x + pen, x + pen + g.advance));
+      });
+  // The font's own lines run under (and through) the whole run.
+  std::array<Box, 2> lines;
+  std::size_t lineCount = 0;
+  if (style.glyphs && font.logfont->lfUnderline) lines[lineCount++] = underline(x, right);
+  if (style.glyphs && font.logfont->lfStrikeOut)
+    lines[lineCount++] =
+        Box{x, baseline - m.strikeOutTop, right, baseline - m.strikeOutTop + m.strikeOutThickness};
+  for (std::size_t i = 0; i < lineCount; ++i) ink.Add(lines[i]);
+
+  if (style.background) {
+    Box cell;
+    cell.Add({x, y, right, std::int64_t{y} + m.height});
+    RECT r = cell.Clamped();
+    if (!cell.Empty() && (!clip || IntersectRect(&r, &r, clip)))
+      gdi::FillSolid(dc, r, dc.attrs.bkColor);
+  }
+  if (ink.Empty()) return;
+  const RECT area = VisibleBox(dc, ink.Clamped(), clip);
+  if (IsRectEmpty(&area)) return;
+
+  // Second pass: compose the coverage of what shows.
+  CoverageMask mask(area);
+  ForEachGlyph(font, text, style, [&](std::size_t i, std::int64_t pen, const Glyph& g) {
+    if (style.glyphs && g.width > 0) mask.AddGlyph(g, glyphBox(pen, g));
+    if (style.marks && style.marks[i]) mask.AddBar(underline(x + pen, x + pen + g.advance));
+  });
+  for (std::size_t i = 0; i < lineCount; ++i) mask.AddBar(lines[i]);
+  mask.Blend(dc, dc.attrs.textColor, clip);
+}
+
+}  // namespace win32::text
