@@ -31,9 +31,22 @@ LOGFONTA MakeLogFont(LONG height, LONG weight, const char* face, BYTE pitch) {
   return lf;
 }
 
-// Stock slots beyond the documented indices: the 1 × 1 bitmap every new memory DC starts with.
+// Stock slots beyond the documented indices: the 1 × 1 bitmap every new memory DC starts with,
+// then one brush per system colour (GetSysColorBrush).
 constexpr int kStockDefaultBitmap = 21;
-constexpr int kStockCount = 22;
+constexpr int kStockSysColorBrushes = 22;
+constexpr int kSysColorCount = COLOR_MENUBAR + 1;
+constexpr int kStockCount = kStockSysColorBrushes + kSysColorCount;
+
+// Each table starts its generations further on, so a handle kept from an earlier table never
+// matches an object of a later one (until a slot has been reused about a million times).
+std::uint32_t NextFirstGeneration() {
+  static std::uint32_t next = 1;
+  const std::uint32_t first = next;
+  next += 1u << 20;
+  if (next == 0) next = 1;
+  return first;
+}
 
 std::unique_ptr<ObjectTable>& CurrentTable() {
   static std::unique_ptr<ObjectTable> table;
@@ -50,7 +63,7 @@ void Surface::Resize(int w, int h, std::uint32_t fill) {
   pixels.assign(static_cast<std::size_t>(width) * height, fill);
 }
 
-ObjectTable::ObjectTable() {
+ObjectTable::ObjectTable() : firstGeneration_(NextFirstGeneration()) {
   stock_.assign(kStockCount, nullptr);
   auto brush = [&](int i, COLORREF c, bool hollow = false) { stock_[i] = Add(BrushObject{c, hollow}, true); };
   brush(WHITE_BRUSH, RGB(255, 255, 255));
@@ -75,6 +88,7 @@ ObjectTable::ObjectTable() {
   font(DEFAULT_GUI_FONT, MakeLogFont(-11, FW_NORMAL, "MS Shell Dlg", VARIABLE_PITCH | FF_SWISS));
   stock_[kStockDefaultBitmap] =
       Add(BitmapObject{std::make_shared<Surface>(1, 1, 0), 1, false}, true);
+  for (int i = 0; i < kSysColorCount; ++i) brush(kStockSysColorBrushes + i, GetSysColor(i));
 }
 
 void* ObjectTable::Add(Payload payload, bool stock) {
@@ -85,6 +99,7 @@ void* ObjectTable::Add(Payload payload, bool stock) {
   } else {
     slot = static_cast<std::uint32_t>(entries_.size());
     entries_.emplace_back();
+    entries_.back().generation = firstGeneration_;
   }
   Entry& e = entries_[slot];
   e.payload = std::move(payload);
@@ -160,6 +175,11 @@ ObjectTable& Objects() {
 void ResetObjects() { CurrentTable() = std::make_unique<ObjectTable>(); }
 
 void* DefaultBitmap() { return Objects().Stock(kStockDefaultBitmap); }
+
+void* SysColorBrush(int index) {
+  if (index < 0 || index >= kSysColorCount) return nullptr;
+  return Objects().Stock(kStockSysColorBrushes + index);
+}
 
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, std::vector<RECT> clip) {
   DCObject dc;

@@ -94,7 +94,7 @@ struct DCObject {
 
 enum class ObjectKind : std::uint8_t { Free, DC, Bitmap, Brush, Pen, Font, Icon };
 
-// Typed handle table. A handle is (generation << 32) | (slot + 1); generations start at 1, so no
+// Typed handle table. A handle is (generation << 32) | (slot + 1); generations are never 0, so no
 // handle is below 2^32 and the small integers "(HBRUSH)(COLOR_xxx + 1)" are never taken for one.
 class ObjectTable {
  public:
@@ -128,6 +128,7 @@ class ObjectTable {
   Entry* Find(const void* handle);
   const Entry* Find(const void* handle) const;
 
+  std::uint32_t firstGeneration_;
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
   std::vector<void*> stock_;
@@ -140,6 +141,9 @@ void ResetObjects();
 
 // The 1 × 1 bitmap a new memory DC starts with (a stock object).
 void* DefaultBitmap();
+
+// The stock brush of system colour `index` (0 .. COLOR_MENUBAR), null outside that range.
+void* SysColorBrush(int index);
 
 // The DC behind a handle, or null for a stale, null or wrong-kind handle.
 inline DCObject* ResolveDC(HDC dc) { return Objects().Get<DCObject>(dc); }
