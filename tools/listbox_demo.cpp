@@ -4,7 +4,9 @@
 //
 // The check box enables the list box, the drop-down list chooses its row height, and the line
 // under them names the selected string.
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ struct RowSize {
 };
 constexpr RowSize kRowSizes[] = {{"Small rows", 16}, {"Medium rows", 20}, {"Large rows", 26}};
 
-// Client-area layout of the main window.
+// Client-area layout of the main window. tests/host/real_window_test.sh clicks into the list at
+// (150, 50) and on the drop-down list at (300, 50).
 constexpr RECT kListRect{8, 8, 208, 272};
 constexpr int kOptionsLeft = 224, kOptionsWidth = 200;
 constexpr RECT kStatusRect{kOptionsLeft, 76, kOptionsLeft + kOptionsWidth, 96};
@@ -138,7 +141,7 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// A 16 × 16 program icon: a blue square with a white row, opaque, drawn with GDI.
+// A 16 × 16 program icon: an opaque blue square crossed by a white line.
 HICON MakeIcon() {
   constexpr int kSize = 16;
   std::vector<std::uint32_t> color(kSize * kSize, 0xFF0078D7), mask(kSize * kSize, 0);

@@ -4,3 +4,5 @@
 #include "win32/WinDef.h"
 #include "win32/WinGdi.h"
 #include "win32/WinText.h"
+#include "win32/WinUser.h"
+#include "win32/WinRes.h"

@@ -51,4 +51,7 @@ class Host {
   virtual SIZE ScreenSize() = 0;
 };
 
+// The host a program gets by default is chosen in one place above both hosts:
+// host/DefaultHost.h (MakeDefaultHost, target zest_host).
+
 }  // namespace win32

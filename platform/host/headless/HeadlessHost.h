@@ -1,0 +1,74 @@
+// The host without a display: surfaces stay in memory, time is a clock that only moves when told
+// to, and tests or tools look at the pixels of any window and save them as PNG.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "imaging/Image.h"
+#include "win32/user/Desktop.h"
+#include "win32/user/Host.h"
+
+namespace win32::headless {
+
+class HeadlessHost final : public Host {
+ public:
+  explicit HeadlessHost(SIZE screen = {1024, 768});
+
+  void TopLevelChanged(const TopLevelView& view) override;
+  void TopLevelDestroyed(HWND hwnd) override;
+  void Present(HWND hwnd, const RECT& dirty) override;
+  // Runs the next scheduled event and returns true; with none left, nothing can ever arrive:
+  // false (a positive timeout still passes on the clock).
+  bool WaitForEvents(int timeoutMs) override;
+  DWORD Now() override { return now_; }
+  SIZE ScreenSize() override { return screen_; }
+
+  void AdvanceClock(DWORD ms) { now_ += ms; }
+  // `event` (typically Inject... calls) runs when the message loop next waits for events, so a
+  // GetMessage loop of a headless program can be driven from a script.
+  void Schedule(std::function<void()> event);
+
+  // What the host was told about a top-level window; null if it knows none by that handle.
+  const TopLevelView* View(HWND topLevel) const;
+  // Every rectangle presented since the last call, oldest first.
+  std::vector<std::pair<HWND, RECT>> TakePresented();
+
+  // A window's pixels as they are on its top-level surface: the whole window, frame included
+  // (for a child window, its part of the surface). An empty image for a bad handle.
+  imaging::Image Capture(HWND hwnd) const;
+  // The colour at a point relative to the window's top-left corner (frame included), or to its
+  // client area; CLR_INVALID outside the surface or for a bad handle.
+  COLORREF WindowPixel(HWND hwnd, POINT p) const;
+  COLORREF ClientPixel(HWND hwnd, POINT p) const;
+  // Capture() written as PNG; false (with the reason in `error`) on failure.
+  bool SavePng(HWND hwnd, const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  SIZE screen_;
+  DWORD now_ = 0;
+  std::map<HWND, TopLevelView> views_;
+  std::deque<std::function<void()>> scheduled_;
+  std::vector<std::pair<HWND, RECT>> presented_;
+};
+
+// A desktop on a new headless host: what a test or a tool starts from.
+class HeadlessDesktop {
+ public:
+  explicit HeadlessDesktop(SIZE screen = {1024, 768});
+
+  HeadlessHost& Host() { return *host_; }
+  user::Desktop& Desktop() { return desktop_; }
+
+ private:
+  explicit HeadlessDesktop(std::unique_ptr<HeadlessHost> host);
+  HeadlessHost* host_;
+  user::Desktop desktop_;
+};
+
+}  // namespace win32::headless

@@ -1,0 +1,51 @@
+// The host that shows top-level windows on a real display through SDL2: one SDL window per
+// top-level window, dirty rectangles copied to it, and SDL's events turned into input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "win32/user/Host.h"
+
+struct SDL_Window;
+
+namespace win32::sdl {
+
+class SdlHost final : public Host {
+ public:
+  // Opens the display (SDL's x11 driver where DISPLAY is set, unless SDL_VIDEODRIVER names
+  // another). Null, with SDL's reason in `error`, when that fails or another SDL host is alive:
+  // SDL's event queue belongs to the whole process, so there is one SDL host at a time.
+  static std::unique_ptr<SdlHost> Create(std::string* error = nullptr);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // A captioned window shows only its client area (the window manager draws the frame) at the
+  // client area's screen position; other windows show the whole surface. Popups are borderless
+  // override-redirect windows at their absolute position.
+  void TopLevelChanged(const TopLevelView& view) override;
+  void TopLevelDestroyed(HWND hwnd) override;
+  // Collects the rectangle; the pixels are copied once per turn of the loop, by WaitForEvents.
+  void Present(HWND hwnd, const RECT& dirty) override;
+  // Copies what was presented, waits for SDL events and delivers them all: mouse and keys
+  // through the Input functions, typed text as WM_CHAR bytes in code page 1252, the window
+  // manager's close button as WM_CLOSE, focus changes as activation, a moved window as
+  // SetWindowPos. SIGTERM and SIGINT (SDL_QUIT) close the oldest unowned window, or post
+  // WM_QUIT when there is none. Always true: a display can always send more.
+  bool WaitForEvents(int timeoutMs) override;
+  DWORD Now() override;
+  SIZE ScreenSize() override;
+
+  // Copies every collected rectangle to its window now.
+  void Flush();
+  // The SDL window showing `hwnd`, null if none (for tests).
+  SDL_Window* WindowOf(HWND hwnd) const;
+
+ private:
+  struct State;
+  explicit SdlHost(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace win32::sdl

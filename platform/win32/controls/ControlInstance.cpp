@@ -1,0 +1,44 @@
+#include "win32/controls/ControlInstance.h"
+
+namespace win32::controls {
+
+namespace {
+
+ControlInstance* Lookup(HWND hwnd) {
+  return reinterpret_cast<ControlInstance*>(GetWindowLongPtrA(hwnd, 0));
+}
+
+bool Attach(HWND hwnd, ControlInstance* instance) {
+  SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(instance));
+  return Lookup(hwnd) == instance;
+}
+
+}  // namespace
+
+LRESULT RouteToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, ControlFactory factory) {
+  if (msg == WM_NCCREATE) {
+    const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    if (!cs || !DefWindowProcA(hwnd, msg, wParam, lParam)) return FALSE;
+    if (Lookup(hwnd)) return TRUE;  // a second WM_NCCREATE keeps the state it has
+    std::unique_ptr<ControlInstance> instance = factory(hwnd, *cs);
+    if (!instance || !Attach(hwnd, instance.get())) return FALSE;
+    instance.release();
+    return TRUE;
+  }
+  ControlInstance* self = Lookup(hwnd);
+  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  struct Depth {
+    ControlInstance* self;
+    ~Depth() {
+      if (--self->depth_ == 0 && self->dead_) delete self;
+    }
+  } depth{self};
+  ++self->depth_;
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, 0, 0);
+    self->dead_ = true;
+  }
+  return self->HandleMessage(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace win32::controls

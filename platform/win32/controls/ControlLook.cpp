@@ -1,0 +1,178 @@
+#include "win32/controls/ControlLook.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "win32/user/Desktop.h"
+
+namespace win32::controls {
+
+namespace {
+
+// The themed palette (common controls 6 on a light theme).
+constexpr COLORREF kThemedBorder = RGB(51, 51, 51);
+constexpr COLORREF kThemedBorderDisabled = RGB(204, 204, 204);
+constexpr COLORREF kThemedPressedBorder = RGB(0, 84, 153);
+constexpr COLORREF kThemedPressedFill = RGB(204, 228, 247);
+constexpr COLORREF kThemedButtonFill = RGB(225, 225, 225);
+constexpr COLORREF kThemedButtonBorder = RGB(173, 173, 173);
+constexpr COLORREF kThemedAccent = RGB(0, 120, 215);
+constexpr COLORREF kThemedArrow = RGB(96, 96, 96);
+
+// The check mark, seven columns wide: each column's first row inside a 9 x 9 interior. Classic
+// columns are three pixels tall, themed ones two.
+constexpr int kMarkTop[7] = {3, 4, 5, 4, 3, 2, 1};
+
+void Pixel(HDC dc, int x, int y, COLORREF color) {
+  SetPixel(dc, x, y, color);
+}
+
+void DrawCheckMark(HDC dc, POINT interior, int thickness, COLORREF color) {
+  for (int col = 0; col < 7; ++col)
+    for (int k = 0; k < thickness; ++k)
+      Pixel(dc, interior.x + 1 + col, interior.y + kMarkTop[col] + k, color);
+}
+
+}  // namespace
+
+bool Themed() {
+  return user::VisualStylesEnabled();
+}
+
+HBRUSH AskControlBrush(HWND owner, UINT message, HDC dc, HWND control, int fallback) {
+  const auto answer = reinterpret_cast<HBRUSH>(SendMessageA(
+      owner, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+  // FillRect also takes a system colour index + 1 in place of a brush.
+  const auto value = reinterpret_cast<std::uintptr_t>(answer);
+  if ((value > 0 && value <= COLOR_MENUBAR + 1) || (answer && GetObjectType(answer) == OBJ_BRUSH))
+    return answer;
+  return GetSysColorBrush(fallback);
+}
+
+HGDIOBJ FontOrDefault(HFONT font) {
+  return font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT);
+}
+
+void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
+  const HBRUSH brush = CreateSolidBrush(color);
+  FillRect(dc, &rc, brush);
+  DeleteObject(brush);
+}
+
+void FrameSolid(HDC dc, const RECT& rc, COLORREF color) {
+  const HBRUSH brush = CreateSolidBrush(color);
+  FrameRect(dc, &rc, brush);
+  DeleteObject(brush);
+}
+
+void DrawCheckBoxGlyph(HDC dc, POINT at, const CheckGlyph& g, bool themed) {
+  RECT box{at.x, at.y, at.x + kCheckBoxSize, at.y + kCheckBoxSize};
+  COLORREF mark;
+  if (themed) {
+    COLORREF border = g.disabled ? kThemedBorderDisabled : kThemedBorder;
+    COLORREF fill = GetSysColor(COLOR_WINDOW);
+    if (g.pushed && !g.disabled) {
+      border = kThemedPressedBorder;
+      fill = kThemedPressedFill;
+    }
+    FillSolid(dc, box, fill);
+    FrameSolid(dc, box, border);
+    mark = g.disabled ? kThemedBorderDisabled : kThemedBorder;
+  } else {
+    DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
+    const RECT inner{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    FillSolid(dc, inner, GetSysColor((g.pushed || g.disabled) ? COLOR_BTNFACE : COLOR_WINDOW));
+    mark = GetSysColor(g.disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  }
+  const POINT interior{at.x + 2, at.y + 2};
+  if (g.check == BST_CHECKED) {
+    DrawCheckMark(dc, interior, themed ? 2 : 3, mark);
+  } else if (g.check == BST_INDETERMINATE) {
+    FillSolid(dc, {interior.x + 1, interior.y + 1, interior.x + 8, interior.y + 8},
+              themed ? mark : GetSysColor(COLOR_GRAYTEXT));
+  }
+}
+
+RECT DrawPushButtonFace(HDC dc, const RECT& rc, const ButtonFace& f, bool themed) {
+  RECT face = rc;
+  if (themed) {
+    COLORREF fill = kThemedButtonFill;
+    COLORREF border = (f.isDefault || f.focused) ? kThemedAccent : kThemedButtonBorder;
+    if (f.disabled) {
+      fill = RGB(204, 204, 204);
+      border = RGB(191, 191, 191);
+    } else if (f.pushed) {
+      fill = kThemedPressedFill;
+      border = kThemedPressedBorder;
+    }
+    FillSolid(dc, face, fill);
+    FrameSolid(dc, face, border);
+    if (f.focused && !f.disabled) {
+      InflateRect(&face, -1, -1);
+      FrameSolid(dc, face, border);
+    }
+    InflateRect(&face, -2, -2);
+    return face;
+  }
+  FillSolid(dc, face, GetSysColor(COLOR_BTNFACE));
+  if (f.isDefault || f.focused) {
+    FrameSolid(dc, face, GetSysColor(COLOR_WINDOWFRAME));
+    InflateRect(&face, -1, -1);
+  }
+  if (f.pushed) {
+    FrameSolid(dc, face, GetSysColor(COLOR_BTNSHADOW));
+    InflateRect(&face, -2, -2);
+    OffsetRect(&face, 1, 1);
+  } else {
+    DrawEdge(dc, &face, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  }
+  return face;
+}
+
+int DrawControlText(HDC dc, const std::string& text, RECT rc, UINT format, COLORREF color,
+                    bool disabled, bool themed) {
+  SetBkMode(dc, TRANSPARENT);
+  const int n = static_cast<int>(text.size());
+  if (disabled && !themed) {
+    // Etched: a white copy one pixel down and right, the shadow colour on top.
+    RECT offset = rc;
+    OffsetRect(&offset, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
+    DrawTextA(dc, text.c_str(), n, &offset, format);
+    SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
+    return DrawTextA(dc, text.c_str(), n, &rc, format);
+  }
+  SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : color);
+  return DrawTextA(dc, text.c_str(), n, &rc, format);
+}
+
+void DrawDropButton(HDC dc, const RECT& rc, bool pushed, bool disabled, bool themed) {
+  const int cx = (rc.left + rc.right) / 2;
+  const int cy = (rc.top + rc.bottom) / 2;
+  if (themed) {
+    // A chevron: two diagonal strokes, two pixels thick, meeting at the bottom.
+    const COLORREF color = disabled ? kThemedBorderDisabled : kThemedArrow;
+    for (int i = 0; i < 4; ++i) {
+      for (int t = 0; t < 2; ++t) {
+        Pixel(dc, cx - 4 + i, cy - 2 + i + t, color);
+        Pixel(dc, cx + 3 - i, cy - 2 + i + t, color);
+      }
+    }
+    return;
+  }
+  RECT face = rc;
+  FillSolid(dc, face, GetSysColor(COLOR_BTNFACE));
+  if (pushed) {
+    FrameSolid(dc, face, GetSysColor(COLOR_BTNSHADOW));
+  } else {
+    DrawEdge(dc, &face, EDGE_RAISED, BF_RECT);
+  }
+  const int shift = pushed ? 1 : 0;
+  // A solid triangle, seven pixels wide at the top.
+  const COLORREF color = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+  for (int row = 0; row < 4; ++row)
+    for (int x = cx - 3 + row; x <= cx + 3 - row; ++x)
+      Pixel(dc, x + shift, cy - 2 + row + shift, color);
+}
+
+}  // namespace win32::controls

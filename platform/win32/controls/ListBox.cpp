@@ -1,0 +1,939 @@
+#include "win32/controls/ListBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win32/Win32.h"
+#include "win32/controls/CaseFold.h"
+#include "win32/controls/ControlInstance.h"
+#include "win32/controls/ControlLook.h"
+#include "win32/controls/ListBoxLayout.h"
+#include "win32/controls/ListBoxModel.h"
+#include "win32/controls/ListBoxPainter.h"
+#include "win32/controls/ListBoxSelection.h"
+#include "win32/controls/TypeAhead.h"
+
+namespace win32::controls {
+
+namespace {
+
+constexpr int kMaxItemHeight = 255;
+constexpr int kWheelRows = 3;       // rows per wheel notch, the system default
+constexpr LRESULT kNoActivate = 3;  // MA_NOACTIVATE
+constexpr LRESULT kSkipKey = -2;    // WM_VKEYTOITEM / WM_CHARTOITEM: handled by the owner
+// Posted to itself: repaint the scroll bar once a burst of changes is over.
+constexpr UINT kRefreshScrollBar = WM_USER + 0x3F01;
+
+int FontHeight(HFONT font) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, FontOrDefault(font));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  DeleteDC(dc);
+  return std::clamp<int>(tm.tmHeight, 1, kMaxItemHeight);
+}
+
+UINT FontCodePage(HFONT font) {
+  LOGFONTA lf{};
+  if (!GetObjectA(FontOrDefault(font), sizeof lf, &lf)) return 1252;
+  return CharsetToCodePage(lf.lfCharSet);
+}
+
+SelectionMode ModeFor(DWORD style) {
+  if (style & LBS_NOSEL) return SelectionMode::None;
+  if (style & LBS_EXTENDEDSEL) return SelectionMode::Extended;
+  if (style & LBS_MULTIPLESEL) return SelectionMode::Multiple;
+  return SelectionMode::Single;
+}
+
+Modifiers KeyModifiers() {
+  return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0};
+}
+Modifiers MouseModifiers(WPARAM keys) {
+  return {(keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0};
+}
+
+POINT PointOf(LPARAM lParam) {
+  return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+// After a change: how far the caret row is scrolled into view, and when the owner hears of it.
+enum class Reveal : std::uint8_t { Nothing, Partly, Wholly };
+enum class Tell : std::uint8_t { Never, OnChange, Always };
+
+// What the visible rows showed before a change, so that only rows that now look different are
+// drawn again.
+struct Shown {
+  int top = 0;
+  int count = 0;
+  bool emptyFocus = false;
+  std::vector<UINT> states;  // rows top, top + 1, ...
+};
+
+class ListBox final : public ControlInstance {
+ public:
+  ListBox(HWND hwnd, const CREATESTRUCTA& cs)
+      : hwnd_(hwnd),
+        style_(static_cast<DWORD>(cs.style)),
+        comboOwner_((style_ & LBS_COMBOBOX) ? static_cast<HWND>(cs.lpCreateParams) : nullptr),
+        ownerDraw_((style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0),
+        variable_((style_ & LBS_OWNERDRAWVARIABLE) != 0),
+        hasStrings_(!ownerDraw_ || (style_ & LBS_HASSTRINGS)),
+        integral_(!(style_ & LBS_NOINTEGRALHEIGHT) && !variable_ && !comboOwner_),
+        hasScrollBar_((style_ & WS_VSCROLL) != 0),
+        redraw_(!(style_ & LBS_NOREDRAW)),
+        fold_(FontCodePage(nullptr)),
+        model_(ModeFor(style_), variable_ ? RowHeights::Kind::Variable : RowHeights::Kind::Uniform,
+               FontHeight(nullptr)) {}
+
+  LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Geometry.
+  SIZE ClientSize() const {
+    RECT rc{};
+    GetClientRect(hwnd_, &rc);
+    return {rc.right, rc.bottom};
+  }
+  const RowHeights& Rows() const { return model_.Heights(); }
+  RECT RectOf(int row) const { return RowRect(Rows(), model_.TopIndex(), ClientSize().cx, row); }
+  RECT EmptyFocusRect() const { return {0, 0, ClientSize().cx, Rows().DefaultHeight()}; }
+
+  HWND Owner() const { return comboOwner_ ? comboOwner_ : GetParent(hwnd_); }
+  int Id() const { return GetDlgCtrlID(hwnd_); }
+  bool CanDraw() const { return redraw_ && IsWindowVisible(hwnd_); }
+  ListBoxLook Look() const {
+    ListBoxLook look;
+    look.hwnd = hwnd_;
+    look.owner = Owner();
+    look.id = static_cast<UINT>(Id());
+    look.font = font_;
+    look.ownerDraw = ownerDraw_;
+    look.focused = focused_ && !comboOwner_;
+    look.enabled = IsWindowEnabled(hwnd_) != FALSE;
+    look.expandTabs = (style_ & LBS_USETABSTOPS) != 0;
+    return look;
+  }
+
+  void Notify(WORD code) {
+    const bool needsNotifyStyle =
+        code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL;
+    if (needsNotifyStyle && !(style_ & LBS_NOTIFY)) return;
+    SendMessageA(Owner(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code),
+                 reinterpret_cast<LPARAM>(hwnd_));
+  }
+
+  // Creation and items.
+  void MeasureFixedHeight();
+  int Measure(int row);
+  LRESULT InsertItem(int index, LPARAM lParam);
+  LRESULT DeleteItem(int index);
+  void ResetContent();
+  void RowsChangedFrom(int row);
+
+  // Scrolling.
+  void SetTop(int top);
+  void ClampTop() { SetTop(model_.TopIndex()); }
+  void ShowRow(int row, bool partialOk) {
+    SetTop(TopToShow(Rows(), model_.TopIndex(), ClientSize().cy, row, partialOk));
+  }
+  void UpdateScrollBar();
+  void RefreshScrollBar();
+  void OnVScroll(WORD request);
+  void OnWheel(int delta);
+
+  // Redrawing after selection and focus changes.
+  Shown Snapshot() const;
+  void RepaintChanges(const Shown& before);
+  // Applies a selection change (`change` answers whether the selection changed), scrolls and
+  // redraws what it touched, and notifies as `tell` says.
+  template <class Change>
+  void Act(Change&& change, Reveal reveal, Tell tell) {
+    const Shown before = Snapshot();
+    const bool changed = change();
+    if (reveal != Reveal::Nothing && model_.Count() > 0)
+      ShowRow(model_.Caret(), reveal == Reveal::Partly);
+    RepaintChanges(before);
+    if (tell == Tell::Always || (tell == Tell::OnChange && changed)) Notify(LBN_SELCHANGE);
+  }
+
+  // Painting.
+  void Paint(HDC dc, const RECT& area, bool fillBelow);
+  void FillBelowLastRow(ListBoxPainter& painter);
+
+  // Input.
+  void OnKeyDown(int vk);
+  void OnChar(unsigned char c);
+  void OnButtonDown(POINT p, WPARAM keys, bool doubleClick);
+  void OnMouseMove(POINT p, WPARAM keys);
+  void OnComboListMouse(UINT msg, POINT p);
+
+  // Messages with the documented answers.
+  LRESULT SetCurSel(int index);
+  LRESULT SetSel(bool on, int index);
+  LRESULT SetCaretIndex(int index, bool partialOk);
+  LRESULT SetItemHeight(int index, LPARAM lParam);
+  LRESULT GetItemHeight(int index) const;
+  LRESULT GetItemRect(int index, RECT* out) const;
+  LRESULT ItemFromPoint(LPARAM lParam) const;
+  LRESULT GetText(int index, char* buffer) const;
+  LRESULT Find(int start, LPARAM what, bool exact) const;
+  LRESULT GetSelItems(int max, int* out) const;
+  void SetFont(HFONT font, bool redraw);
+  void SetRedraw(bool on);
+  void OnFocus(bool gained);
+  void SnapToWholeRows(WINDOWPOS& pos) const;
+
+  HWND hwnd_;
+  DWORD style_;
+  HWND comboOwner_;
+  bool ownerDraw_;
+  bool variable_;
+  bool hasStrings_;
+  bool integral_;
+  bool hasScrollBar_;
+  bool redraw_;
+  HFONT font_ = nullptr;
+  CaseFold fold_;
+  ListBoxModel model_;
+  bool focused_ = false;
+  bool tracking_ = false;
+  bool updatingScrollBar_ = false;
+  bool scrollBarRefreshPosted_ = false;
+  SCROLLINFO shownScroll_{};
+  DragSelection drag_;
+  TypeAhead typeAhead_;
+  int wheelRemainder_ = 0;
+};
+
+// ---- Creation and items --------------------------------------------------------------------
+
+void ListBox::MeasureFixedHeight() {
+  MEASUREITEMSTRUCT mis{ODT_LISTBOX,
+                        static_cast<UINT>(Id()),
+                        0,
+                        static_cast<UINT>(ClientSize().cx),
+                        static_cast<UINT>(Rows().DefaultHeight()),
+                        0};
+  SendMessageA(Owner(), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  model_.Heights().SetDefaultHeight(
+      static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, kMaxItemHeight)));
+}
+
+int ListBox::Measure(int row) {
+  MEASUREITEMSTRUCT mis{ODT_LISTBOX,
+                        static_cast<UINT>(Id()),
+                        static_cast<UINT>(row),
+                        static_cast<UINT>(ClientSize().cx),
+                        static_cast<UINT>(Rows().DefaultHeight()),
+                        hasStrings_ ? 0 : model_.Item(row).data};
+  SendMessageA(Owner(), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  return static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, kMaxItemHeight));
+}
+
+LRESULT ListBox::InsertItem(int index, LPARAM lParam) {
+  std::string text;
+  ULONG_PTR data = 0;
+  if (hasStrings_) {
+    if (lParam) text = reinterpret_cast<const char*>(lParam);
+  } else {
+    data = static_cast<ULONG_PTR>(lParam);
+  }
+  index = model_.Insert(index, std::move(text), data, Rows().DefaultHeight());
+  // The item exists while it is measured, so the owner may read it back.
+  if (variable_) {
+    const int height = Measure(index);
+    if (model_.Valid(index)) model_.Heights().Set(index, height);
+  }
+  RowsChangedFrom(index);
+  return index;
+}
+
+LRESULT ListBox::DeleteItem(int index) {
+  if (!model_.Erase(index)) return LB_ERR;
+  RowsChangedFrom(index);
+  return model_.Count();
+}
+
+void ListBox::ResetContent() {
+  model_.Clear();
+  typeAhead_.Reset();
+  RowsChangedFrom(0);
+}
+
+// Rows from `row` down moved or changed size: repaint them and keep the scrolling consistent.
+void ListBox::RowsChangedFrom(int row) {
+  ClampTop();
+  UpdateScrollBar();
+  if (!CanDraw()) return;
+  const SIZE client = ClientSize();
+  // Where the first changed row now starts (or where the rows now end, when it was removed).
+  const std::int64_t from =
+      Rows().Top(std::clamp(row, 0, model_.Count())) - Rows().Top(model_.TopIndex());
+  if (from >= client.cy) return;
+  const RECT below{0, static_cast<LONG>(std::max<std::int64_t>(from, 0)), client.cx, client.cy};
+  InvalidateRect(hwnd_, &below, TRUE);
+}
+
+// ---- Scrolling -------------------------------------------------------------------------------
+
+void ListBox::SetTop(int top) {
+  top = std::clamp(top, 0, MaxTopIndex(Rows(), ClientSize().cy));
+  if (top == model_.TopIndex()) return;
+  model_.SetTopIndex(top);
+  if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+  UpdateScrollBar();
+}
+
+// The bar's range is the items, its page the rows that fit from the top row, its position the
+// top row. The window layer hides it when everything fits (or, with LBS_DISABLENOSCROLL,
+// disables it).
+void ListBox::UpdateScrollBar() {
+  if (!hasScrollBar_ || !redraw_ || updatingScrollBar_) return;
+  const int count = model_.Count();
+  const int top = model_.TopIndex();
+  SCROLLINFO si{
+      sizeof(SCROLLINFO),
+      SIF_RANGE | SIF_PAGE | SIF_POS | ((style_ & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0U),
+      0,
+      std::max(count - 1, 0),
+      static_cast<UINT>(count ? std::max(RowsFittingDown(Rows(), top, ClientSize().cy), 1) : 0),
+      top,
+      0};
+  if (std::memcmp(&si, &shownScroll_, sizeof si) == 0) return;
+  shownScroll_ = si;
+  updatingScrollBar_ = true;
+  // The values (and whether the bar shows) change now; painting the bar waits until the burst
+  // of changes is over, so that adding many rows does not repaint it for every row.
+  SetScrollInfo(hwnd_, SB_VERT, &si, FALSE);
+  updatingScrollBar_ = false;
+  if (!scrollBarRefreshPosted_)
+    scrollBarRefreshPosted_ = PostMessageA(hwnd_, kRefreshScrollBar, 0, 0) != FALSE;
+}
+
+void ListBox::RefreshScrollBar() {
+  scrollBarRefreshPosted_ = false;
+  if (!hasScrollBar_ || !redraw_) return;
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, shownScroll_.nPos, 0};
+  SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+}
+
+void ListBox::OnVScroll(WORD request) {
+  const int top = model_.TopIndex();
+  const int height = ClientSize().cy;
+  switch (request) {
+    case SB_LINEUP:
+      SetTop(top - 1);
+      break;
+    case SB_LINEDOWN:
+      SetTop(top + 1);
+      break;
+    case SB_PAGEUP:
+      SetTop(top - std::max(RowsFittingUp(Rows(), top, height) - 1, 1));
+      break;
+    case SB_PAGEDOWN:
+      SetTop(top + std::max(RowsFittingDown(Rows(), top, height) - 1, 1));
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The 16-bit position in wParam cannot carry large lists; the tracking position can.
+      SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      if (GetScrollInfo(hwnd_, SB_VERT, &si)) SetTop(si.nTrackPos);
+      break;
+    }
+    case SB_TOP:
+      SetTop(0);
+      break;
+    case SB_BOTTOM:
+      SetTop(model_.Count());
+      break;
+    default:
+      break;
+  }
+}
+
+void ListBox::OnWheel(int delta) {
+  wheelRemainder_ += delta;
+  const int notches = wheelRemainder_ / WHEEL_DELTA;
+  wheelRemainder_ -= notches * WHEEL_DELTA;
+  if (notches) SetTop(model_.TopIndex() - notches * kWheelRows);
+}
+
+// ---- Redrawing after selection and focus changes ---------------------------------------------
+
+Shown ListBox::Snapshot() const {
+  Shown s;
+  s.top = model_.TopIndex();
+  s.count = model_.Count();
+  const ListBoxLook look = Look();
+  s.emptyFocus = s.count == 0 && look.focused;
+  const int last = LastVisibleRow(Rows(), s.top, ClientSize().cy);
+  for (int row = s.top; row <= last && model_.Valid(row); ++row)
+    s.states.push_back(RowState(look, model_, row) & (ODS_SELECTED | ODS_FOCUS));
+  return s;
+}
+
+void ListBox::RepaintChanges(const Shown& before) {
+  if (!CanDraw()) return;
+  if (model_.TopIndex() != before.top || model_.Count() != before.count) return;  // repainted whole
+  const ListBoxLook look = Look();
+  const HDC dc = GetDC(hwnd_);
+  if (!dc) return;
+  {
+    ListBoxPainter painter(look, dc);
+    if (model_.Count() == 0) {
+      if (before.emptyFocus != look.focused) painter.DrawEmptyFocus(EmptyFocusRect(), look.focused);
+    }
+    // Rows losing the selection or the focus first, then the rows gaining them.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < before.states.size(); ++i) {
+        const int row = before.top + static_cast<int>(i);
+        if (!model_.Valid(row)) break;
+        const UINT was = before.states[i];
+        const UINT now = RowState(look, model_, row) & (ODS_SELECTED | ODS_FOCUS);
+        if (was == now || ((was & ~now) != 0) != (pass == 0)) continue;
+        painter.DrawRow(model_, row, RectOf(row),
+                        ((was ^ now) & ODS_SELECTED) ? ODA_SELECT : ODA_FOCUS);
+      }
+    }
+  }
+  ReleaseDC(hwnd_, dc);
+}
+
+// ---- Painting --------------------------------------------------------------------------------
+
+void ListBox::FillBelowLastRow(ListBoxPainter& painter) {
+  const SIZE client = ClientSize();
+  const std::int64_t below = Rows().Total() - Rows().Top(model_.TopIndex());
+  if (below < client.cy)
+    painter.FillBackground(
+        {0, static_cast<LONG>(std::max<std::int64_t>(below, 0)), client.cx, client.cy});
+}
+
+void ListBox::Paint(HDC dc, const RECT& area, bool fillBelow) {
+  const ListBoxLook look = Look();
+  ListBoxPainter painter(look, dc);
+  if (fillBelow) FillBelowLastRow(painter);
+  if (model_.Count() == 0) {
+    if (look.focused) painter.DrawEmptyFocus(EmptyFocusRect(), true);
+    return;
+  }
+  // Heights, the top row and the items are read afresh for every row: an owner's WM_DRAWITEM
+  // may change any of them (and invalidates what it changes).
+  for (int row = model_.TopIndex(); model_.Valid(row); ++row) {
+    const RECT rc = RectOf(row);
+    if (rc.top >= ClientSize().cy || rc.top >= area.bottom) break;
+    if (rc.bottom > area.top) painter.DrawRow(model_, row, rc, ODA_DRAWENTIRE);
+  }
+}
+
+// ---- Input -------------------------------------------------------------------------------------
+
+void ListBox::OnKeyDown(int vk) {
+  if (style_ & LBS_WANTKEYBOARDINPUT) {
+    const LRESULT answer =
+        SendMessageA(Owner(), WM_VKEYTOITEM,
+                     MAKEWPARAM(static_cast<WORD>(vk), static_cast<WORD>(model_.Caret())),
+                     reinterpret_cast<LPARAM>(hwnd_));
+    if (answer == kSkipKey || !IsWindow(hwnd_)) return;
+    if (answer >= 0 && model_.Valid(static_cast<int>(answer)))
+      model_.SetCaret(static_cast<int>(answer));
+  }
+  const int count = model_.Count();
+  if (count == 0) return;
+  const Modifiers mods = KeyModifiers();
+  const int caret = model_.Caret();
+  const int height = ClientSize().cy;
+  int target;
+  switch (vk) {
+    case VK_UP:
+    case VK_LEFT:
+      target = caret - 1;
+      break;
+    case VK_DOWN:
+    case VK_RIGHT:
+      target = caret + 1;
+      break;
+    case VK_PRIOR:
+      target = PageUpTarget(Rows(), caret, height);
+      break;
+    case VK_NEXT:
+      target = PageDownTarget(Rows(), caret, height);
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = count - 1;
+      break;
+    case VK_SPACE:
+      Act([&] { return PressSpace(model_, mods); }, Reveal::Wholly, Tell::OnChange);
+      return;
+    default:
+      return;
+  }
+  // With nothing selected yet, an arrow key selects the caret item itself.
+  const bool arrow = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT;
+  if (arrow && model_.Mode() == SelectionMode::Single && model_.CurSel() < 0) target = caret;
+  target = std::clamp(target, 0, count - 1);
+  // Multiple-selection boxes notify on every navigation key, as documented.
+  Act([&] { return MoveCaretTo(model_, target, mods); }, Reveal::Wholly,
+      model_.MultiSelect() ? Tell::Always : Tell::OnChange);
+}
+
+void ListBox::OnChar(unsigned char c) {
+  if (!hasStrings_) {
+    if (!(style_ & LBS_WANTKEYBOARDINPUT)) return;
+    const LRESULT answer =
+        SendMessageA(Owner(), WM_CHARTOITEM, MAKEWPARAM(c, static_cast<WORD>(model_.Caret())),
+                     reinterpret_cast<LPARAM>(hwnd_));
+    if (answer >= 0 && IsWindow(hwnd_) && model_.Valid(static_cast<int>(answer)))
+      Act([&] { return MoveCaretTo(model_, static_cast<int>(answer), {}); }, Reveal::Wholly,
+          Tell::OnChange);
+    return;
+  }
+  // Control characters (Enter, Escape, Tab...) are not text; Space selects on its key press
+  // unless it continues a prefix.
+  if (c < 0x20 || c == 0x7F) return;
+  const DWORD time = GetMessageTime();
+  if (c == ' ' && !typeAhead_.Continues(time)) return;
+  const std::string prefix(typeAhead_.Add(static_cast<char>(c), time));
+  const int target = TypeAheadTarget(prefix, model_.Caret(), [this](int start, std::string_view p) {
+    return model_.FindPrefix(start, p, fold_);
+  });
+  if (target >= 0)
+    Act([&] { return MoveCaretTo(model_, target, {}); }, Reveal::Wholly, Tell::OnChange);
+}
+
+void ListBox::OnButtonDown(POINT p, WPARAM keys, bool doubleClick) {
+  if (GetFocus() != hwnd_) {
+    SetFocus(hwnd_);
+    if (!IsWindow(hwnd_)) return;
+  }
+  const PointHit hit = NearestRow(Rows(), model_.TopIndex(), ClientSize(), p);
+  if (hit.row < 0) return;
+  SetCapture(hwnd_);
+  tracking_ = true;
+  Act([&] { return drag_.Begin(model_, hit.row, MouseModifiers(keys)); }, Reveal::Partly,
+      Tell::OnChange);
+  if (doubleClick && IsWindow(hwnd_)) Notify(LBN_DBLCLK);
+}
+
+// Dragging with the button held: the selection follows the pointer; above or below the client
+// area the box scrolls a row at a time.
+void ListBox::OnMouseMove(POINT p, WPARAM keys) {
+  if (!tracking_ || !(keys & MK_LBUTTON) || model_.Count() == 0) return;
+  const SIZE client = ClientSize();
+  const int top = model_.TopIndex();
+  int row;
+  if (p.y < 0) {
+    row = std::max(top - 1, 0);
+  } else if (p.y >= client.cy) {
+    const int lastWhole = top + RowsFittingDown(Rows(), top, client.cy) - 1;
+    row = std::min(std::max(lastWhole, top) + 1, model_.Count() - 1);
+  } else {
+    row = NearestRow(Rows(), top, client, p).row;
+  }
+  const bool outside = p.y < 0 || p.y >= client.cy;
+  Act([&] { return drag_.Extend(model_, row); }, outside ? Reveal::Wholly : Reveal::Partly,
+      Tell::OnChange);
+}
+
+// The drop-down list of a combo box follows the pointer (the hot item is the selected one) and
+// reports a click to its combo box; the combo box forwards the mouse while it captures it.
+void ListBox::OnComboListMouse(UINT msg, POINT p) {
+  // After its scroll bar was dragged nobody captures the mouse: the combo box takes it back.
+  if (!GetCapture() && IsWindowVisible(hwnd_)) SetCapture(comboOwner_);
+  const SIZE client = ClientSize();
+  const bool inside = p.x >= 0 && p.y >= 0 && p.x < client.cx && p.y < client.cy;
+  const int row = inside ? RowAtY(Rows(), model_.TopIndex(), p.y) : -1;
+  if (row >= 0 && !model_.IsSelected(row)) {
+    Act(
+        [&] {
+          model_.SetCaret(row);
+          return model_.SelectOnly(row);
+        },
+        Reveal::Partly, Tell::Never);
+  }
+  if (msg == WM_LBUTTONUP && row >= 0)
+    SendMessageA(comboOwner_, kComboListPicked, static_cast<WPARAM>(row), 0);
+}
+
+// ---- Messages with documented answers ----------------------------------------------------------
+
+LRESULT ListBox::SetCurSel(int index) {
+  if (model_.MultiSelect() || model_.Mode() == SelectionMode::None) return LB_ERR;
+  if (index == -1) {
+    Act([&] { return model_.SelectOnly(-1); }, Reveal::Nothing, Tell::Never);
+    return LB_ERR;  // documented: -1 although clearing succeeded
+  }
+  if (!model_.Valid(index)) return LB_ERR;
+  Act(
+      [&] {
+        const bool changed = model_.SelectOnly(index);
+        model_.SetCaret(index);
+        model_.SetAnchor(index);
+        return changed;
+      },
+      Reveal::Wholly, Tell::Never);
+  return index;
+}
+
+LRESULT ListBox::SetSel(bool on, int index) {
+  if (!model_.MultiSelect()) return LB_ERR;
+  if (index == -1) {
+    const Shown before = Snapshot();
+    model_.SetRange(0, model_.Count() - 1, on);
+    RepaintChanges(before);
+    return LB_OKAY;
+  }
+  if (!model_.Valid(index)) return LB_ERR;
+  Act(
+      [&] {
+        const bool changed = model_.SetSelected(index, on);
+        model_.SetCaret(index);
+        return changed;
+      },
+      Reveal::Wholly, Tell::Never);
+  return LB_OKAY;
+}
+
+LRESULT ListBox::SetCaretIndex(int index, bool partialOk) {
+  if (!model_.Valid(index)) return LB_ERR;
+  if (!model_.MultiSelect() && model_.CurSel() >= 0) return LB_ERR;
+  Act(
+      [&] {
+        model_.SetCaret(index);
+        return false;
+      },
+      partialOk ? Reveal::Partly : Reveal::Wholly, Tell::Never);
+  return LB_OKAY;
+}
+
+LRESULT ListBox::SetItemHeight(int index, LPARAM lParam) {
+  const int height = LOWORD(static_cast<DWORD_PTR>(lParam));
+  if (height < 1 || height > kMaxItemHeight) return LB_ERR;
+  if (!variable_) {
+    if (height != Rows().DefaultHeight()) {
+      model_.Heights().SetDefaultHeight(height);
+      RowsChangedFrom(0);
+    }
+    return LB_OKAY;
+  }
+  if (model_.Count() == 0 && index == 0) {
+    model_.Heights().SetDefaultHeight(height);
+    return LB_OKAY;
+  }
+  if (!model_.Valid(index)) return LB_ERR;
+  if (height != Rows().Height(index)) {
+    model_.Heights().Set(index, height);
+    RowsChangedFrom(index);
+  }
+  return LB_OKAY;
+}
+
+LRESULT ListBox::GetItemHeight(int index) const {
+  if (!variable_ || (model_.Count() == 0 && index == 0)) return Rows().DefaultHeight();
+  return model_.Valid(index) ? Rows().Height(index) : LB_ERR;
+}
+
+LRESULT ListBox::GetItemRect(int index, RECT* out) const {
+  if (!out) return LB_ERR;
+  if (model_.Count() == 0 && index == 0) {
+    *out = EmptyFocusRect();
+    return LB_OKAY;
+  }
+  if (!model_.Valid(index)) return LB_ERR;
+  *out = RectOf(index);
+  return LB_OKAY;
+}
+
+LRESULT ListBox::ItemFromPoint(LPARAM lParam) const {
+  const PointHit hit = NearestRow(Rows(), model_.TopIndex(), ClientSize(), PointOf(lParam));
+  if (hit.row < 0) return LB_ERR;
+  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(hit.row), hit.outside ? 1 : 0));
+}
+
+LRESULT ListBox::GetText(int index, char* buffer) const {
+  if (!model_.Valid(index) || !buffer) return LB_ERR;
+  const ListItem& item = model_.Item(index);
+  if (!hasStrings_) {
+    std::memcpy(buffer, &item.data, sizeof item.data);
+    return sizeof item.data;
+  }
+  std::memcpy(buffer, item.text.c_str(), item.text.size() + 1);
+  return static_cast<LRESULT>(item.text.size());
+}
+
+LRESULT ListBox::Find(int start, LPARAM what, bool exact) const {
+  int found;
+  if (!hasStrings_) {
+    found = model_.FindData(start, static_cast<ULONG_PTR>(what));
+  } else {
+    if (!what) return LB_ERR;
+    const char* text = reinterpret_cast<const char*>(what);
+    found = exact ? model_.FindExact(start, text, fold_) : model_.FindPrefix(start, text, fold_);
+  }
+  return found >= 0 ? found : LB_ERR;
+}
+
+LRESULT ListBox::GetSelItems(int max, int* out) const {
+  if (!model_.MultiSelect() || !out || max < 0) return LB_ERR;
+  int n = 0;
+  for (int i = 0; i < model_.Count() && n < max; ++i)
+    if (model_.IsSelected(i)) out[n++] = i;
+  return n;
+}
+
+void ListBox::SetFont(HFONT font, bool redraw) {
+  font_ = font;
+  fold_ = CaseFold(FontCodePage(font));
+  if (!ownerDraw_) {
+    model_.Heights().SetDefaultHeight(FontHeight(font));
+    ClampTop();
+    UpdateScrollBar();
+  }
+  if (redraw && CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void ListBox::SetRedraw(bool on) {
+  if (redraw_ == on) return;
+  redraw_ = on;
+  if (!on) return;
+  shownScroll_ = {};
+  ClampTop();
+  UpdateScrollBar();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void ListBox::OnFocus(bool gained) {
+  const Shown before = Snapshot();
+  focused_ = gained;
+  if (!gained && tracking_) {
+    tracking_ = false;
+    if (GetCapture() == hwnd_) ReleaseCapture();
+  }
+  RepaintChanges(before);
+  if (IsWindow(hwnd_)) Notify(gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void ListBox::SnapToWholeRows(WINDOWPOS& pos) const {
+  if (!integral_ || (pos.flags & SWP_NOSIZE)) return;
+  RECT window{}, client{};
+  GetWindowRect(hwnd_, &window);
+  GetClientRect(hwnd_, &client);
+  const int frame = (window.bottom - window.top) - client.bottom;
+  const int row = Rows().DefaultHeight();
+  const int available = pos.cy - frame;
+  if (row > 0 && available > row) pos.cy = frame + available - available % row;
+}
+
+LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+  switch (msg) {
+    case WM_CREATE:
+      if (ownerDraw_ && !variable_) MeasureFixedHeight();
+      if (integral_) {
+        RECT rc{};
+        GetWindowRect(hwnd_, &rc);
+        SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      UpdateScrollBar();
+      return 0;
+
+    case LB_ADDSTRING: {
+      const bool sorted = (style_ & LBS_SORT) && hasStrings_;
+      const int at =
+          sorted ? model_.SortedPosition(lParam ? reinterpret_cast<const char*>(lParam) : "", fold_)
+                 : model_.Count();
+      return InsertItem(at, lParam);
+    }
+    case LB_INSERTSTRING:
+      if (index < -1 || index > model_.Count()) return LB_ERR;
+      return InsertItem(index == -1 ? model_.Count() : index, lParam);
+    case LB_DELETESTRING:
+      return DeleteItem(index);
+    case LB_RESETCONTENT:
+      ResetContent();
+      return LB_OKAY;
+    case LB_GETCOUNT:
+      return model_.Count();
+    case LB_GETTEXT:
+      return GetText(index, reinterpret_cast<char*>(lParam));
+    case LB_GETTEXTLEN:
+      if (!model_.Valid(index)) return LB_ERR;
+      return hasStrings_ ? static_cast<LRESULT>(model_.Item(index).text.size())
+                         : static_cast<LRESULT>(sizeof(ULONG_PTR));
+    case LB_SETITEMDATA:
+      if (!model_.Valid(index)) return LB_ERR;
+      model_.SetData(index, static_cast<ULONG_PTR>(lParam));
+      return LB_OKAY;
+    case LB_GETITEMDATA:
+      return model_.Valid(index) ? static_cast<LRESULT>(model_.Item(index).data) : LB_ERR;
+    case LB_FINDSTRING:
+      return Find(index, lParam, false);
+    case LB_FINDSTRINGEXACT:
+      return Find(index, lParam, true);
+    case LB_SELECTSTRING: {
+      if (model_.MultiSelect()) return LB_ERR;
+      const LRESULT found = Find(index, lParam, false);
+      return found == LB_ERR ? LB_ERR : SetCurSel(static_cast<int>(found));
+    }
+
+    case LB_SETCURSEL:
+      return SetCurSel(index);
+    case LB_GETCURSEL:
+      if (model_.MultiSelect()) return model_.Caret();
+      return model_.CurSel() >= 0 ? model_.CurSel() : LB_ERR;
+    case LB_SETSEL:
+      return SetSel(wParam != 0, static_cast<int>(lParam));
+    case LB_GETSEL:
+      return model_.Valid(index) ? (model_.IsSelected(index) ? 1 : 0) : LB_ERR;
+    case LB_GETSELCOUNT:
+      return model_.MultiSelect() ? model_.SelectedCount() : LB_ERR;
+    case LB_GETSELITEMS:
+      return GetSelItems(index, reinterpret_cast<int*>(lParam));
+    case LB_SELITEMRANGEEX: {
+      if (!model_.MultiSelect()) return LB_ERR;
+      const int last = static_cast<int>(lParam);
+      const Shown before = Snapshot();
+      model_.SetRange(index, last, index <= last);
+      RepaintChanges(before);
+      return LB_OKAY;
+    }
+    case LB_SETCARETINDEX:
+      return SetCaretIndex(index, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+    case LB_GETCARETINDEX:
+      return model_.Caret();
+    case LB_SETANCHORINDEX:
+      if (!model_.Valid(index)) return LB_ERR;
+      model_.SetAnchor(index);
+      return LB_OKAY;
+    case LB_GETANCHORINDEX:
+      return model_.Anchor();
+    case LB_SETTOPINDEX:
+      if (!model_.Valid(index) && !(index == 0 && model_.Count() == 0)) return LB_ERR;
+      SetTop(index);
+      return LB_OKAY;
+    case LB_GETTOPINDEX:
+      return model_.TopIndex();
+    case LB_SETITEMHEIGHT:
+      return SetItemHeight(index, lParam);
+    case LB_GETITEMHEIGHT:
+      return GetItemHeight(index);
+    case LB_GETITEMRECT:
+      return GetItemRect(index, reinterpret_cast<RECT*>(lParam));
+    case LB_ITEMFROMPOINT:
+      return ItemFromPoint(lParam);
+
+    case WM_SETFONT:
+      SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_SETREDRAW:
+      SetRedraw(wParam != 0);
+      return 0;
+    case WM_SIZE:
+      ClampTop();
+      UpdateScrollBar();
+      if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      if (lParam) SnapToWholeRows(*reinterpret_cast<WINDOWPOS*>(lParam));
+      return 0;
+    case WM_ERASEBKGND: {
+      if (!redraw_) return 1;
+      const ListBoxLook look = Look();
+      ListBoxPainter painter(look, reinterpret_cast<HDC>(wParam));
+      FillBelowLastRow(painter);
+      return 1;
+    }
+    case WM_PAINT: {
+      if (wParam) {
+        const SIZE client = ClientSize();
+        Paint(reinterpret_cast<HDC>(wParam), {0, 0, client.cx, client.cy}, true);
+        return 0;
+      }
+      // With redraw off the update is only validated: turning redraw on repaints everything.
+      PAINTSTRUCT ps;
+      if (!BeginPaint(hwnd_, &ps)) return 0;
+      if (redraw_) Paint(ps.hdc, ps.rcPaint, ps.fErase != FALSE);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_ENABLE:
+      if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
+    case WM_SETFOCUS:
+      OnFocus(true);
+      return 0;
+    case WM_KILLFOCUS:
+      OnFocus(false);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<int>(wParam));
+      return 0;
+    case WM_CHAR:
+      OnChar(static_cast<unsigned char>(wParam));
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (comboOwner_) return kNoActivate;
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (comboOwner_) {
+        OnComboListMouse(msg, PointOf(lParam));
+      } else {
+        OnButtonDown(PointOf(lParam), wParam, msg == WM_LBUTTONDBLCLK);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (comboOwner_) {
+        OnComboListMouse(msg, PointOf(lParam));
+      } else {
+        OnMouseMove(PointOf(lParam), wParam);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (comboOwner_) {
+        OnComboListMouse(msg, PointOf(lParam));
+      } else if (tracking_) {
+        tracking_ = false;
+        if (GetCapture() == hwnd_) ReleaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      tracking_ = false;
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+    case WM_VSCROLL:
+      OnVScroll(LOWORD(wParam));
+      return 0;
+    case kRefreshScrollBar:
+      RefreshScrollBar();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+std::unique_ptr<ControlInstance> MakeListBox(HWND hwnd, const CREATESTRUCTA& cs) {
+  return std::make_unique<ListBox>(hwnd, cs);
+}
+
+}  // namespace
+
+LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return RouteToControl(hwnd, msg, wParam, lParam, MakeListBox);
+}
+
+}  // namespace win32::controls

@@ -1,0 +1,92 @@
+// What a list box holds, without any window: its items (text, item data, height), which of
+// them are selected, the caret (focus) item, the anchor of extended selections and the top
+// item. Indices shift with insertions and deletions the way a user expects: a selected or
+// focused item stays selected or focused when rows are added or removed around it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win32/WinDef.h"
+#include "win32/controls/CaseFold.h"
+#include "win32/controls/RowHeights.h"
+
+namespace win32::controls {
+
+enum class SelectionMode : std::uint8_t {
+  None,      // LBS_NOSEL: items are shown but never selected
+  Single,    // at most one selected item
+  Multiple,  // LBS_MULTIPLESEL: clicks and Space toggle items
+  Extended,  // LBS_EXTENDEDSEL: Shift and Ctrl build ranges
+};
+
+struct ListItem {
+  std::string text;
+  ULONG_PTR data = 0;
+  bool selected = false;  // multiple-selection modes only
+};
+
+class ListBoxModel {
+ public:
+  ListBoxModel(SelectionMode mode, RowHeights::Kind heights, int defaultHeight);
+
+  SelectionMode Mode() const { return mode_; }
+  bool MultiSelect() const {
+    return mode_ == SelectionMode::Multiple || mode_ == SelectionMode::Extended;
+  }
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Valid(int i) const { return i >= 0 && i < Count(); }
+  const ListItem& Item(int i) const { return items_[static_cast<std::size_t>(i)]; }
+  void SetData(int i, ULONG_PTR data);
+
+  RowHeights& Heights() { return heights_; }
+  const RowHeights& Heights() const { return heights_; }
+
+  // Inserts before `index` (clamped to [0, Count()]); returns the index used.
+  int Insert(int index, std::string text, ULONG_PTR data, int height);
+  bool Erase(int index);
+  void Clear();
+
+  // Searches start after `start` and wrap around to it; start -1 (or any index that does not
+  // exist) searches everything from the top. -1 when nothing matches.
+  int FindPrefix(int start, std::string_view prefix, const CaseFold& fold) const;
+  int FindExact(int start, std::string_view text, const CaseFold& fold) const;
+  int FindData(int start, ULONG_PTR data) const;
+  // Where a sorted box inserts `text`: after every item that sorts before it or equal to it.
+  int SortedPosition(std::string_view text, const CaseFold& fold) const;
+
+  // Selection. Each change reports whether any item's state changed.
+  bool IsSelected(int i) const;
+  int CurSel() const { return curSel_; }  // single selection: the selected item or -1
+  int SelectedCount() const;
+  bool SelectOnly(int i);  // -1 or an invalid index clears everything
+  bool SetSelected(int i, bool on);
+  bool SetRange(int first, int last, bool on);          // inclusive, either order, clamped
+  bool SelectRangeOnly(int first, int last);            // exactly that range (multiple modes)
+  std::vector<std::uint8_t> SelectionSnapshot() const;  // one flag per item
+
+  // The caret is always a valid index while the box has items, 0 while it is empty.
+  int Caret() const { return caret_; }
+  void SetCaret(int i);
+  int Anchor() const { return anchor_; }  // -1 until set
+  void SetAnchor(int i);
+  int TopIndex() const { return top_; }
+  void SetTopIndex(int i);  // clamped to the items
+
+ private:
+  int Wrap(int start) const;
+
+  SelectionMode mode_;
+  std::vector<ListItem> items_;
+  RowHeights heights_;
+  int curSel_ = -1;
+  int selectedCount_ = 0;  // multiple modes
+  int caret_ = 0;
+  int anchor_ = -1;
+  int top_ = 0;
+};
+
+}  // namespace win32::controls

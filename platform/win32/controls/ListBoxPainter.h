@@ -1,0 +1,54 @@
+// Drawing a list box's rows into a DC: owner-drawn rows through WM_DRAWITEM to the owner,
+// standard rows as text on the background the owner chooses through WM_CTLCOLORLISTBOX, with
+// the highlight colours for selected rows and a focus rectangle on the caret row. Every row
+// paints all of its rectangle, so it never depends on the background having been erased.
+#pragma once
+
+#include "win32/Win32.h"
+#include "win32/WinUser.h"
+#include "win32/controls/ListBoxModel.h"
+
+namespace win32::controls {
+
+struct ListBoxLook {
+  HWND hwnd = nullptr;
+  HWND owner = nullptr;  // receives WM_DRAWITEM and WM_CTLCOLORLISTBOX
+  UINT id = 0;           // CtlID of the owner-draw structures
+  HFONT font = nullptr;  // null: the default GUI font
+  bool ownerDraw = false;
+  bool focused = false;  // the caret row (or an empty box) shows the focus
+  bool enabled = true;
+  bool expandTabs = false;
+};
+
+// The state WM_DRAWITEM reports for a row: ODS_SELECTED, ODS_FOCUS, ODS_DISABLED.
+UINT RowState(const ListBoxLook& look, const ListBoxModel& model, int row);
+
+class ListBoxPainter {
+ public:
+  // Prepares `dc` (font, colours) and asks the owner for the background brush; the destructor
+  // gives the DC back as it found it.
+  ListBoxPainter(const ListBoxLook& look, HDC dc);
+  ~ListBoxPainter();
+  ListBoxPainter(const ListBoxPainter&) = delete;
+  ListBoxPainter& operator=(const ListBoxPainter&) = delete;
+
+  // `action` is ODA_DRAWENTIRE, ODA_SELECT or ODA_FOCUS (owner-drawn rows only; standard rows
+  // are always drawn whole).
+  void DrawRow(const ListBoxModel& model, int row, const RECT& rc, UINT action);
+  // An empty box with the focus: item -1 with ODA_FOCUS, or a focus rectangle of its own.
+  // `focused` false takes the focus away again.
+  void DrawEmptyFocus(const RECT& rc, bool focused);
+  void FillBackground(const RECT& rc);
+
+ private:
+  void SendDrawItem(UINT itemId, UINT action, UINT state, const RECT& rc, ULONG_PTR data);
+
+  const ListBoxLook& look_;
+  HDC dc_;
+  int saved_;
+  HBRUSH background_ = nullptr;
+  COLORREF text_ = 0;
+};
+
+}  // namespace win32::controls

@@ -1,0 +1,63 @@
+#include "win32/user/Desktop.h"
+
+#include "win32/gdi/GdiObjects.h"
+#include "win32/user/DesktopState.h"
+#include "win32/user/WindowTree.h"
+
+namespace win32::user {
+
+namespace {
+
+Desktop*& CurrentDesktop() {
+  static Desktop* current = nullptr;
+  return current;
+}
+
+bool& ThemedLook() {
+  static bool themed = false;
+  return themed;
+}
+
+}  // namespace
+
+Desktop::Desktop(std::unique_ptr<Host> host)
+    : state_(std::make_unique<DesktopState>(std::move(host))), previous_(CurrentDesktop()) {
+  gdi::ResetObjects();
+  CurrentDesktop() = this;
+}
+
+Desktop::~Desktop() {
+  // Windows still alive get their WM_DESTROY / WM_NCDESTROY, so procedures free what they hold.
+  // A procedure that throws now cannot be answered: its window is removed without messages.
+  while (!state_->topLevels.empty()) {
+    const HWND hwnd = state_->topLevels.front();
+    try {
+      if (CurrentDesktop() == this) DestroyWindow(hwnd);
+    } catch (...) {
+    }
+    ForceRemoveSubtree(*state_, hwnd);
+  }
+  if (CurrentDesktop() == this) CurrentDesktop() = previous_;
+}
+
+Desktop* Desktop::Current() {
+  return CurrentDesktop();
+}
+
+Host& Desktop::GetHost() {
+  return *state_->host;
+}
+
+DesktopState* CurrentState() {
+  Desktop* desktop = CurrentDesktop();
+  return desktop ? &desktop->State() : nullptr;
+}
+
+void SetVisualStyles(bool themed) {
+  ThemedLook() = themed;
+}
+bool VisualStylesEnabled() {
+  return ThemedLook();
+}
+
+}  // namespace win32::user

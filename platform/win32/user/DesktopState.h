@@ -1,0 +1,111 @@
+// The inside of a Desktop, shared by the units of the window layer.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/user/Desktop.h"
+#include "win32/user/Input.h"
+#include "win32/user/WindowTable.h"
+
+namespace win32::user {
+
+// An injected event, turned into a message only when the queue reaches it.
+struct RawInput {
+  enum class Kind : std::uint8_t {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    Char,
+    Close
+  };
+  Kind kind = Kind::MouseMove;
+  POINT pt{};  // screen
+  DWORD time = 0;
+  MouseButton button = MouseButton::Left;
+  int delta = 0;
+  int vk = 0;
+  std::optional<std::string> text;
+  unsigned char ch = 0;
+  HWND hwnd = nullptr;
+};
+
+// The previous button press, for telling double clicks.
+struct ClickRecord {
+  bool valid = false;
+  HWND hwnd = nullptr;
+  UINT message = 0;  // the press message it produced
+  DWORD time = 0;
+  POINT pt{};
+};
+
+// A scroll bar being pressed (arrow, page area) or dragged (thumb) with the mouse.
+struct ScrollTracking {
+  HWND hwnd = nullptr;
+  int bar = SB_VERT;
+  int part = 0;        // ScrollPart
+  int grabOffset = 0;  // mouse position within the thumb along the bar
+  int trackPos = 0;
+};
+
+// The text of the key press last read from the queue, for TranslateMessage.
+struct PendingKeyText {
+  bool valid = false;
+  HWND hwnd = nullptr;
+  WPARAM vk = 0;
+  LPARAM lParam = 0;
+  std::optional<std::string> text;
+};
+
+enum class DCKind : std::uint8_t { Client, Window, Paint };
+
+struct IssuedDC {
+  HDC dc = nullptr;
+  HWND hwnd = nullptr;
+  HWND topLevel = nullptr;
+  DCKind kind = DCKind::Client;
+};
+
+struct DesktopState {
+  explicit DesktopState(std::unique_ptr<Host> h) : host(std::move(h)) {}
+
+  std::unique_ptr<Host> host;
+  WindowTable windows;
+  std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by lower-case name
+  ATOM nextAtom = 0xC000;
+  bool systemClassesAsked = false;
+  std::vector<HWND> topLevels;  // z-order, front first
+
+  std::deque<MSG> posted;
+  std::deque<RawInput> input;
+  bool quitPosted = false;
+  int quitCode = 0;
+  DWORD lastMessageTime = 0;
+  PendingKeyText keyText;
+
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+  std::array<BYTE, 256> keys{};       // as of the input read so far (GetKeyState)
+  std::array<BYTE, 256> asyncKeys{};  // as injected (GetAsyncKeyState)
+  POINT cursor{};
+  HCURSOR cursorShape = nullptr;
+  ClickRecord lastClick;
+  ScrollTracking tracking;
+
+  std::vector<IssuedDC> dcs;
+  std::vector<std::pair<HWND, RECT>> dirty;  // top-level window, surface rectangle to present
+};
+
+// The current desktop's state, or null when there is none.
+DesktopState* CurrentState();
+
+}  // namespace win32::user

@@ -1,0 +1,184 @@
+#include "win32/user/FrameGeometry.h"
+
+#include <algorithm>
+
+#include "win32/user/Region.h"
+
+namespace win32::user {
+
+namespace {
+
+constexpr int kScrollBar = 17;
+constexpr int kCaption = 26;  // a sizeable captioned window's top frame is then 4 + 26 = 30
+constexpr int kSizingFrame = 4;
+constexpr int kFixedFrame = 3;
+constexpr int kCloseButtonWidth = 36;
+
+bool Contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// Never let a part turn inside out when the window is smaller than its frame.
+RECT Normalized(RECT r) {
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  return r;
+}
+
+void PlaceScrollBars(FrameLayout& f, DWORD style) {
+  f.vscroll = f.hscroll = f.sizeBox = {};
+  const RECT& c = f.client;
+  if (style & WS_VSCROLL) f.vscroll = {c.right, c.top, c.right + kScrollBar, c.bottom};
+  if (style & WS_HSCROLL) f.hscroll = {c.left, c.bottom, c.right, c.bottom + kScrollBar};
+  if ((style & WS_VSCROLL) && (style & WS_HSCROLL))
+    f.sizeBox = {c.right, c.bottom, c.right + kScrollBar, c.bottom + kScrollBar};
+}
+
+void PlaceFrame(FrameLayout& f, SIZE window, DWORD style, DWORD exStyle) {
+  f.window = {0, 0, std::max<LONG>(window.cx, 0), std::max<LONG>(window.cy, 0)};
+  const int border = BorderWidth(style, exStyle);
+  const int caption = CaptionHeight(style);
+  const RECT inner =
+      Normalized({border, border, f.window.right - border, f.window.bottom - border});
+  f.caption =
+      caption ? Normalized({inner.left, inner.top, inner.right, inner.top + caption}) : RECT{};
+  f.closeButton = caption && (style & WS_SYSMENU)
+                      ? Normalized({f.caption.right - kCloseButtonWidth, f.caption.top,
+                                    f.caption.right, f.caption.bottom})
+                      : RECT{};
+  f.edge = Normalized(
+      {inner.left, std::min(inner.top + caption, inner.bottom), inner.right, inner.bottom});
+}
+
+}  // namespace
+
+int SystemMetric(int index, SIZE screen) {
+  switch (index) {
+    case SM_CXSCREEN:
+      return screen.cx;
+    case SM_CYSCREEN:
+      return screen.cy;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+      return kScrollBar;
+    case SM_CYCAPTION:
+      return kCaption;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+    case SM_CXFOCUSBORDER:
+    case SM_CYFOCUSBORDER:
+      return 1;
+    case SM_CXFIXEDFRAME:
+    case SM_CYFIXEDFRAME:
+      return kFixedFrame;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+      return 32;
+    case SM_CYMENU:
+      return 20;
+    case SM_CXMIN:
+      return 136;
+    case SM_CYMIN:
+      return 39;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+      return kCaption;
+    case SM_CXSIZEFRAME:
+    case SM_CYSIZEFRAME:
+      return kSizingFrame;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return 2;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+      return 13;
+    case SM_CXPADDEDBORDER:
+      return 0;  // our sizing frame is 4 in all
+    default:
+      return 0;
+  }
+}
+
+int BorderWidth(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return kSizingFrame;
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return kFixedFrame;
+  if (style & WS_BORDER) return 1;
+  return 0;
+}
+
+int CaptionHeight(DWORD style) {
+  return (style & WS_CAPTION) == WS_CAPTION ? kCaption : 0;
+}
+
+int EdgeWidth(DWORD exStyle) {
+  if (exStyle & WS_EX_CLIENTEDGE) return 2;
+  if (exStyle & WS_EX_STATICEDGE) return 1;
+  return 0;
+}
+
+FrameInsets InsetsFor(DWORD style, DWORD exStyle) {
+  const int side = BorderWidth(style, exStyle) + EdgeWidth(exStyle);
+  return {side, side + CaptionHeight(style), side, side};
+}
+
+FrameLayout LayoutFrame(SIZE window, DWORD style, DWORD exStyle) {
+  FrameLayout f;
+  PlaceFrame(f, window, style, exStyle);
+  const int edge = EdgeWidth(exStyle);
+  RECT c = Normalized(
+      {f.edge.left + edge, f.edge.top + edge, f.edge.right - edge, f.edge.bottom - edge});
+  if (style & WS_VSCROLL) c.right = std::max(c.left, c.right - kScrollBar);
+  if (style & WS_HSCROLL) c.bottom = std::max(c.top, c.bottom - kScrollBar);
+  f.client = c;
+  PlaceScrollBars(f, style);
+  return f;
+}
+
+FrameLayout LayoutFrameAround(SIZE window, DWORD style, DWORD exStyle, const RECT& client) {
+  FrameLayout f;
+  PlaceFrame(f, window, style, exStyle);
+  f.client = client;
+  PlaceScrollBars(f, style);
+  return f;
+}
+
+LRESULT HitTestFrame(const FrameLayout& f, DWORD style, POINT p) {
+  if (!Contains(f.window, p)) return HTNOWHERE;
+  if (Contains(f.client, p)) return HTCLIENT;
+  if (Contains(f.vscroll, p)) return HTVSCROLL;
+  if (Contains(f.hscroll, p)) return HTHSCROLL;
+  if (Contains(f.sizeBox, p)) return HTBORDER;
+  if (Contains(f.closeButton, p)) return HTCLOSE;
+  if (Contains(f.caption, p)) return HTCAPTION;
+  if (style & WS_THICKFRAME) {
+    // Corners reach a caption's height along each side, as sizing grips usually do.
+    const int corner = kCaption;
+    const bool left = p.x < kSizingFrame, right = p.x >= f.window.right - kSizingFrame;
+    const bool top = p.y < kSizingFrame, bottom = p.y >= f.window.bottom - kSizingFrame;
+    const bool nearLeft = p.x < corner, nearRight = p.x >= f.window.right - corner;
+    const bool nearTop = p.y < corner, nearBottom = p.y >= f.window.bottom - corner;
+    if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+    if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+    if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+    if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    if (top) return HTTOP;
+    if (bottom) return HTBOTTOM;
+  }
+  return HTBORDER;
+}
+
+}  // namespace win32::user

@@ -1,0 +1,303 @@
+#include "win32/user/NonClientPaint.h"
+
+#include <algorithm>
+
+#include "win32/gdi/GdiObjects.h"
+#include "win32/user/FrameGeometry.h"
+#include "win32/user/Paint.h"
+#include "win32/user/ScrollBar.h"
+#include "win32/user/WindowTree.h"
+
+namespace win32::user {
+
+namespace {
+
+// Colours of the themed look (the flat scroll bars and frames of common controls 6).
+constexpr COLORREF kThemedTrack = RGB(240, 240, 240);
+constexpr COLORREF kThemedThumb = RGB(205, 205, 205);
+constexpr COLORREF kThemedPressed = RGB(96, 96, 96);
+constexpr COLORREF kThemedGlyph = RGB(96, 96, 96);
+constexpr COLORREF kThemedGlyphDisabled = RGB(191, 191, 191);
+constexpr COLORREF kThemedBorder = RGB(130, 135, 144);
+constexpr COLORREF kThemedFrameActive = RGB(100, 100, 100);
+constexpr COLORREF kThemedFrameInactive = RGB(170, 170, 170);
+constexpr COLORREF kThemedCaption = RGB(255, 255, 255);
+constexpr COLORREF kThemedCaptionTextInactive = RGB(153, 153, 153);
+
+enum class Direction : std::uint8_t { Up, Down, Left, Right };
+
+void Fill(HDC dc, const RECT& r, COLORREF color) {
+  if (gdi::DCObject* o = gdi::ResolveDC(dc)) gdi::FillSolid(*o, r, color);
+}
+
+// A 50 % checkerboard of two colours, the classic scroll bar track.
+void FillChecker(HDC dc, const RECT& r, COLORREF a, COLORREF b) {
+  gdi::DCObject* o = gdi::ResolveDC(dc);
+  if (!o) return;
+  gdi::Surface* s = gdi::TargetOf(*o);
+  const POINT origin = gdi::ToSurface(*o, {0, 0});
+  const std::uint32_t pa = gdi::ColorToPixel(a), pb = gdi::ColorToPixel(b);
+  for (const RECT& part : gdi::VisibleParts(*o, r)) {
+    for (LONG y = part.top; y < part.bottom; ++y) {
+      std::uint32_t* row = s->Row(y);
+      for (LONG x = part.left; x < part.right; ++x)
+        row[x] = ((x - origin.x + y - origin.y) & 1) ? pb : pa;
+    }
+  }
+}
+
+void Frame(HDC dc, const RECT& r, COLORREF color) {
+  Fill(dc, {r.left, r.top, r.right, r.top + 1}, color);
+  Fill(dc, {r.left, r.bottom - 1, r.right, r.bottom}, color);
+  Fill(dc, {r.left, r.top, r.left + 1, r.bottom}, color);
+  Fill(dc, {r.right - 1, r.top, r.right, r.bottom}, color);
+}
+
+// A solid triangle pointing `dir`, centred in `box`: 7 wide and 4 deep in a 17-pixel button.
+void Triangle(HDC dc, const RECT& box, Direction dir, COLORREF color) {
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  const bool vertical = dir == Direction::Up || dir == Direction::Down;
+  const int across = vertical ? w : h;
+  const int base = std::max(1, ((across - 4) / 2) | 1);  // odd, so the tip is one pixel
+  const int height = (base + 1) / 2;
+  const int cx = box.left + w / 2, cy = box.top + h / 2;
+  for (int i = 0; i < height; ++i) {
+    const int half = i;  // row i (from the tip) spans 2i+1 pixels
+    if (vertical) {
+      const int y = dir == Direction::Up ? cy - height / 2 + i : cy + height / 2 - i;
+      Fill(dc, {cx - half, y, cx + half + 1, y + 1}, color);
+    } else {
+      const int x = dir == Direction::Left ? cx - height / 2 + i : cx + height / 2 - i;
+      Fill(dc, {x, cy - half, x + 1, cy + half + 1}, color);
+    }
+  }
+}
+
+// The caption's close glyph: two diagonals, `size` pixels square.
+void Cross(HDC dc, const RECT& box, int size, COLORREF color) {
+  const int x0 = box.left + (box.right - box.left - size) / 2;
+  const int y0 = box.top + (box.bottom - box.top - size) / 2;
+  for (int i = 0; i < size; ++i) {
+    Fill(dc, {x0 + i, y0 + i, x0 + i + 1, y0 + i + 1}, color);
+    Fill(dc, {x0 + size - 1 - i, y0 + i, x0 + size - i, y0 + i + 1}, color);
+  }
+}
+
+void PaintArrow(HDC dc, const RECT& r, Direction dir, bool enabled, bool pressed) {
+  if (IsEmptyRect(r)) return;
+  if (VisualStylesEnabled()) {
+    Fill(dc, r, pressed ? kThemedPressed : kThemedTrack);
+    Triangle(dc, r, dir,
+             !enabled  ? kThemedGlyphDisabled
+             : pressed ? RGB(255, 255, 255)
+                       : kThemedGlyph);
+    return;
+  }
+  RECT box = r;
+  if (pressed) {
+    Fill(dc, box, GetSysColor(COLOR_3DFACE));
+    Frame(dc, box, GetSysColor(COLOR_3DSHADOW));
+    box = OffsetRectBy(box, 1, 1);
+  } else {
+    DrawEdge(dc, &box, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  }
+  if (enabled) {
+    Triangle(dc, box, dir, GetSysColor(COLOR_BTNTEXT));
+  } else {
+    // Disabled glyphs are embossed: a highlight copy below and right, the shadow on top.
+    Triangle(dc, OffsetRectBy(box, 1, 1), dir, GetSysColor(COLOR_3DHILIGHT));
+    Triangle(dc, box, dir, GetSysColor(COLOR_3DSHADOW));
+  }
+}
+
+void PaintTrack(HDC dc, const RECT& r, bool pressed) {
+  if (IsEmptyRect(r)) return;
+  if (VisualStylesEnabled()) {
+    Fill(dc, r, pressed ? kThemedThumb : kThemedTrack);
+  } else if (pressed) {
+    Fill(dc, r, GetSysColor(COLOR_3DDKSHADOW));
+  } else {
+    FillChecker(dc, r, GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DFACE));
+  }
+}
+
+void PaintThumb(HDC dc, const RECT& r, bool vertical, bool pressed) {
+  if (IsEmptyRect(r)) return;
+  if (VisualStylesEnabled()) {
+    Fill(dc, r, kThemedTrack);
+    const RECT inner = vertical ? RECT{r.left + 1, r.top, r.right - 1, r.bottom}
+                                : RECT{r.left, r.top + 1, r.right, r.bottom - 1};
+    Fill(dc, inner, pressed ? kThemedPressed : kThemedThumb);
+    return;
+  }
+  RECT box = r;
+  DrawEdge(dc, &box, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+void PaintEdge(HDC dc, const RECT& edge, DWORD exStyle) {
+  if (IsEmptyRect(edge)) return;
+  const bool themed = VisualStylesEnabled();
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    if (themed) {
+      Frame(dc, edge, kThemedBorder);
+      Frame(dc, {edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1},
+            GetSysColor(COLOR_WINDOW));
+    } else {
+      RECT r = edge;
+      DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+    }
+  } else if (exStyle & WS_EX_STATICEDGE) {
+    RECT r = edge;
+    if (themed)
+      Frame(dc, r, kThemedBorder);
+    else
+      DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+  }
+}
+
+void PaintBorder(HDC dc, const FrameLayout& f, DWORD style, DWORD exStyle, bool active) {
+  const int border = BorderWidth(style, exStyle);
+  if (border == 0) return;
+  const bool themed = VisualStylesEnabled();
+  if (border == 1) {
+    Frame(dc, f.window, themed ? kThemedBorder : GetSysColor(COLOR_WINDOWFRAME));
+    return;
+  }
+  // Sizing and dialog frames: a raised edge, the rest in the border colour.
+  const COLORREF fill =
+      themed ? kThemedCaption : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+  for (int i = 0; i < border; ++i)
+    Frame(dc, {f.window.left + i, f.window.top + i, f.window.right - i, f.window.bottom - i}, fill);
+  if (themed) {
+    Frame(dc, f.window, active ? kThemedFrameActive : kThemedFrameInactive);
+  } else {
+    RECT outer = f.window;
+    DrawEdge(dc, &outer, EDGE_RAISED, BF_RECT);
+  }
+}
+
+void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
+  if (IsEmptyRect(f.caption)) return;
+  const bool themed = VisualStylesEnabled();
+  COLORREF text;
+  if (themed) {
+    Fill(dc, f.caption, kThemedCaption);
+    text = active ? RGB(0, 0, 0) : kThemedCaptionTextInactive;
+  } else {
+    // A horizontal gradient from the caption colour to its gradient partner.
+    const COLORREF a = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    const COLORREF b =
+        GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+    const int width = std::max<LONG>(1, f.caption.right - f.caption.left);
+    // One column at a time, only where the DC can draw (a window may be far wider than its
+    // surface).
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    for (LONG x = std::max(f.caption.left, clip.left); x < std::min(f.caption.right, clip.right);
+         ++x) {
+      const int t = static_cast<int>(x - f.caption.left), u = width - t;
+      const COLORREF c = RGB(static_cast<BYTE>((GetRValue(a) * u + GetRValue(b) * t) / width),
+                             static_cast<BYTE>((GetGValue(a) * u + GetGValue(b) * t) / width),
+                             static_cast<BYTE>((GetBValue(a) * u + GetBValue(b) * t) / width));
+      Fill(dc, {x, f.caption.top, x + 1, f.caption.bottom}, c);
+    }
+    text = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+  }
+  RECT textRect{f.caption.left + 8, f.caption.top,
+                f.closeButton.left > 0 ? f.closeButton.left : f.caption.right, f.caption.bottom};
+  if (HICON icon = w.smallIcon ? w.smallIcon : w.bigIcon) {
+    const int y = f.caption.top + (f.caption.bottom - f.caption.top - 16) / 2;
+    DrawIconEx(dc, textRect.left, y, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    textRect.left += 16 + 6;
+  }
+  const HFONT font = CreateFontA(-12, 0, 0, 0, themed ? FW_NORMAL : FW_BOLD, 0, 0, 0,
+                                 DEFAULT_CHARSET, 0, 0, 0, 0, "Segoe UI");
+  const HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, text);
+  DrawTextA(dc, w.text.c_str(), -1, &textRect,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  if (!IsEmptyRect(f.closeButton)) {
+    if (themed) {
+      Cross(dc, f.closeButton, 10, text);
+    } else {
+      RECT button{f.closeButton.left + 2, f.closeButton.top + 2, f.closeButton.right - 2,
+                  f.closeButton.bottom - 2};
+      DrawEdge(dc, &button, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+      Cross(dc, button, 8, GetSysColor(COLOR_BTNTEXT));
+    }
+  }
+}
+
+ScrollPart PressedPart(const DesktopState& d, const Window& w, int bar) {
+  return d.tracking.hwnd == w.handle && d.tracking.bar == bar
+             ? static_cast<ScrollPart>(d.tracking.part)
+             : ScrollPart::None;
+}
+
+ScrollValues ShownValues(const DesktopState& d, const Window& w, int bar) {
+  ScrollValues v = ValuesOf(w.scroll[bar]);
+  if (PressedPart(d, w, bar) == ScrollPart::Thumb) v.pos = d.tracking.trackPos;
+  return v;
+}
+
+}  // namespace
+
+void PaintScrollBar(HDC dc, const RECT& bar, bool vertical, const ScrollValues& values,
+                    bool enabled, ScrollPart pressed) {
+  if (IsEmptyRect(bar)) return;
+  const ScrollBarLayout l = LayoutScrollBar(bar, vertical, values, enabled);
+  const bool active = enabled && CanScroll(Normalized(values));
+  PaintArrow(dc, l.lineUp, vertical ? Direction::Up : Direction::Left, active,
+             pressed == ScrollPart::LineUp);
+  PaintArrow(dc, l.lineDown, vertical ? Direction::Down : Direction::Right, active,
+             pressed == ScrollPart::LineDown);
+  if (IsEmptyRect(l.thumb)) {
+    PaintTrack(dc, l.track, false);
+    return;
+  }
+  const RECT before = vertical ? RECT{l.track.left, l.track.top, l.track.right, l.thumb.top}
+                               : RECT{l.track.left, l.track.top, l.thumb.left, l.track.bottom};
+  const RECT after = vertical ? RECT{l.track.left, l.thumb.bottom, l.track.right, l.track.bottom}
+                              : RECT{l.thumb.right, l.track.top, l.track.right, l.track.bottom};
+  PaintTrack(dc, before, pressed == ScrollPart::PageUp);
+  PaintTrack(dc, after, pressed == ScrollPart::PageDown);
+  PaintThumb(dc, l.thumb, vertical, pressed == ScrollPart::Thumb);
+}
+
+void PaintNonClient(DesktopState& d, Window& w) {
+  const Region clip = VisibleRegion(d, w, DCArea::NonClient, false);
+  if (clip.IsEmpty()) return;
+  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client);
+  const HDC dc = IssueDC(d, w, DCArea::Window, clip, DCKind::Window);
+  const bool active = w.ncActive;
+  PaintBorder(dc, f, w.style, w.exStyle, active);
+  PaintCaption(dc, w, f, active);
+  PaintEdge(dc, f.edge, w.exStyle);
+  const bool enabled = !(w.style & WS_DISABLED);
+  PaintScrollBar(dc, f.vscroll, true, ShownValues(d, w, SB_VERT),
+                 enabled && !w.scroll[SB_VERT].disabled, PressedPart(d, w, SB_VERT));
+  PaintScrollBar(dc, f.hscroll, false, ShownValues(d, w, SB_HORZ),
+                 enabled && !w.scroll[SB_HORZ].disabled, PressedPart(d, w, SB_HORZ));
+  if (!IsEmptyRect(f.sizeBox))
+    Fill(dc, f.sizeBox, VisualStylesEnabled() ? kThemedTrack : GetSysColor(COLOR_3DFACE));
+  RetireDC(d, dc);
+}
+
+void RedrawScrollBar(DesktopState& d, Window& w, int bar) {
+  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client);
+  const RECT& rect = bar == SB_VERT ? f.vscroll : f.hscroll;
+  if (IsEmptyRect(rect)) return;
+  const POINT o = SurfaceOrigin(d, w);
+  Region clip = VisibleRegion(d, w, DCArea::NonClient, false);
+  clip.Intersect(OffsetRectBy(rect, o.x, o.y));
+  if (clip.IsEmpty()) return;
+  const HDC dc = IssueDC(d, w, DCArea::Window, clip, DCKind::Window);
+  PaintScrollBar(dc, rect, bar == SB_VERT, ShownValues(d, w, bar),
+                 !(w.style & WS_DISABLED) && !w.scroll[bar].disabled, PressedPart(d, w, bar));
+  RetireDC(d, dc);
+}
+
+}  // namespace win32::user

@@ -1,0 +1,328 @@
+// The drop-down list: its messages and their answers, which changes notify (only the user's),
+// the popup list (where it shows, hot tracking, picking, Escape, clicks outside, focus loss),
+// the keyboard on the closed box, and what the field looks like.
+#include "ControlFixture.h"
+#include "win32/controls/ComboBox.h"
+#include "win32/user/Desktop.h"
+
+using namespace controltest;
+using namespace win32::headless;
+namespace user = win32::user;
+
+namespace {
+
+class ComboBoxTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    combo_ = Create(WC_COMBOBOXA, CBS_DROPDOWNLIST | WS_TABSTOP, {50, 40, 131, 61}, 9);
+    for (const char* s : {"Left", "Right", "Center"})
+      CB(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    CB(CB_SETCURSEL, 0);
+    Run();
+    rec_.Clear();
+  }
+
+  LRESULT CB(UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(combo_, msg, w, l); }
+
+  // The popup list: a top-level "ComboLBox" window owned by the combo box's top-level window.
+  HWND DropList() const {
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+      char name[32] = {};
+      GetClassNameA(h, name, sizeof name);
+      if (std::string(name) == "ComboLBox" && GetWindow(h, GW_OWNER) == parent_) return h;
+    }
+    return nullptr;
+  }
+
+  POINT ListRow(int row) const {
+    RECT rc{};
+    SendMessageA(DropList(), LB_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&rc));
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  }
+
+  std::vector<WORD> Codes() const { return rec_.Codes(combo_); }
+
+  void Key(int vk, std::initializer_list<int> held = {}) {
+    for (int m : held) user::InjectKeyDown(m);
+    PressKey(vk);
+    for (int m : held) user::InjectKeyUp(m);
+    Run();
+  }
+
+  HWND combo_ = nullptr;
+};
+
+TEST_F(ComboBoxTest, MessagesAndTheirAnswers) {
+  struct Call {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    LRESULT expected;
+  };
+  const auto text = [](const char* s) { return reinterpret_cast<LPARAM>(s); };
+  const WPARAM minusOne = static_cast<WPARAM>(-1);
+  const Call calls[] = {
+      {CB_GETCOUNT, 0, 0, 3},
+      {CB_GETCURSEL, 0, 0, 0},
+      {CB_GETLBTEXTLEN, 2, 0, 6},
+      {CB_GETLBTEXTLEN, 3, 0, CB_ERR},
+      {CB_SETCURSEL, 2, 0, 2},
+      {CB_GETCURSEL, 0, 0, 2},
+      {CB_SETCURSEL, 3, 0, CB_ERR},  // out of range clears the selection, unlike a list box
+      {CB_GETCURSEL, 0, 0, CB_ERR},
+      {CB_SETCURSEL, 1, 0, 1},
+      {CB_SETCURSEL, minusOne, 0, CB_ERR},
+      {CB_GETCURSEL, 0, 0, CB_ERR},
+      {CB_FINDSTRING, minusOne, text("c"), 2},
+      {CB_FINDSTRINGEXACT, minusOne, text("RIGHT"), 1},
+      {CB_FINDSTRINGEXACT, minusOne, text("Rig"), CB_ERR},
+      {CB_SELECTSTRING, minusOne, text("ri"), 1},
+      {CB_SELECTSTRING, minusOne, text("zz"), CB_ERR},
+      {CB_GETCURSEL, 0, 0, 1},  // a failed search leaves the selection
+      {CB_INSERTSTRING, 0, text("Top"), 0},
+      {CB_GETCURSEL, 0, 0, 2},  // the selection moves with its item
+      {CB_DELETESTRING, 2, 0, 3},
+      {CB_GETCURSEL, 0, 0, CB_ERR},
+      {CB_DELETESTRING, 3, 0, CB_ERR},
+      {CB_GETDROPPEDSTATE, 0, 0, FALSE},
+      {CB_RESETCONTENT, 0, 0, CB_OKAY},
+      {CB_GETCOUNT, 0, 0, 0},
+  };
+  int step = 0;
+  for (const Call& c : calls) EXPECT_EQ(CB(c.msg, c.w, c.l), c.expected) << "step " << step++;
+  char buffer[16] = {};
+  CB(CB_ADDSTRING, 0, text("Alpha"));
+  EXPECT_EQ(CB(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 5);
+  EXPECT_STREQ(buffer, "Alpha");
+  Run();
+  EXPECT_TRUE(rec_.commands.empty()) << "no message above notifies";
+}
+
+TEST_F(ComboBoxTest, ClickDropsAPopupUnderTheComboAndPicks) {
+  ClickAt(combo_, {10, 10});
+  Run();
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN}));
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), TRUE);
+  const HWND list = DropList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_NE(GetWindowLongPtrA(list, GWL_STYLE) & WS_POPUP, 0);
+  RECT field{}, popup{};
+  GetWindowRect(combo_, &field);
+  GetWindowRect(list, &popup);
+  EXPECT_EQ(popup.left, field.left);
+  EXPECT_EQ(popup.top, field.bottom);
+  EXPECT_EQ(popup.right, field.right);
+  EXPECT_EQ(GetCapture(), combo_);
+  EXPECT_EQ(GetFocus(), combo_);  // the popup never takes the focus
+
+  // The hot item follows the pointer; the selection waits for the click.
+  Host().AdvanceClock(1000);
+  MoveMouseTo(list, ListRow(2));
+  Run();
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(CB(CB_GETCURSEL), 0);
+  EXPECT_EQ(Host().ClientPixel(list, {ListRow(2).x + 20, ListRow(2).y}),
+            GetSysColor(COLOR_HIGHLIGHT));
+  rec_.Clear();
+  ClickAt(list, ListRow(2));
+  Run();
+  EXPECT_EQ(CB(CB_GETCURSEL), 2);
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP}));
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(ComboBoxTest, PickingTheSameItemDoesNotNotifyAChange) {
+  CB(CB_SHOWDROPDOWN, TRUE);
+  Run();
+  rec_.Clear();
+  ClickAt(DropList(), ListRow(0));
+  Run();
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
+TEST_F(ComboBoxTest, KeyboardOpensMovesAndCancels) {
+  SetFocus(combo_);
+  Run();
+  rec_.Clear();
+  Key(VK_F4);
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), TRUE);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessageA(DropList(), LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(CB(CB_GETCURSEL), 0);
+  Key(VK_ESCAPE);  // cancels: the selection stays
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+  EXPECT_EQ(CB(CB_GETCURSEL), 0);
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+
+  rec_.Clear();
+  Key(VK_DOWN, {VK_MENU});  // Alt+Down
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), TRUE);
+  EXPECT_EQ(SendMessageA(DropList(), LB_GETCURSEL, 0, 0),
+            0);  // the hot item starts at the selection
+  Key(VK_END);
+  Key(VK_RETURN);
+  EXPECT_EQ(CB(CB_GETCURSEL), 2);
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP}));
+  EXPECT_EQ(SendMessageA(combo_, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
+TEST_F(ComboBoxTest, ClosedBoxChangesWithArrowsAndTypeAhead) {
+  SetFocus(combo_);
+  Run();
+  rec_.Clear();
+  struct Step {
+    std::function<void()> act;
+    LRESULT cursel;
+    int selChanges;  // in total so far
+  };
+  const Step steps[] = {
+      {[&] { Key(VK_DOWN); }, 1, 1},
+      {[&] { Key(VK_DOWN); }, 2, 2},
+      {[&] { Key(VK_DOWN); }, 2, 2},  // at the end: no change, no notification
+      {[&] { Key(VK_HOME); }, 0, 3},
+      {[&] {
+         Host().AdvanceClock(2000);
+         TypeText("c");
+         Run();
+       },
+       2, 4},
+      {[&] {
+         Host().AdvanceClock(2000);
+         TypeText("r");
+         Run();
+       },
+       1, 5},
+      {[&] {
+         WheelAt(combo_, {5, 5}, WHEEL_DELTA);
+         Run();
+       },
+       0, 6},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(CB(CB_GETCURSEL), s.cursel);
+    int n = 0;
+    for (WORD code : Codes()) n += code == CBN_SELCHANGE;
+    EXPECT_EQ(n, s.selChanges);
+  }
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+}
+
+TEST_F(ComboBoxTest, ClickOutsideOrFocusLossCloses) {
+  const HWND other =
+      Create(WC_BUTTONA, BS_PUSHBUTTON | WS_TABSTOP, {250, 200, 330, 223}, 11, 0, "Other");
+  ClickAt(combo_, {10, 10});
+  Run();
+  rec_.Clear();
+  ClickAt(parent_, {5, 250});  // on the parent, far from both
+  Run();
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+  // A second click on the combo box while dropped closes it too.
+  Host().AdvanceClock(1000);
+  ClickAt(combo_, {10, 10});
+  Run();
+  Host().AdvanceClock(1000);
+  ClickAt(combo_, {10, 10});
+  Run();
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+  // The focus moving on closes it.
+  CB(CB_SHOWDROPDOWN, TRUE);
+  SetFocus(other);
+  Run();
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+  EXPECT_FALSE(IsWindowVisible(DropList()));
+}
+
+TEST_F(ComboBoxTest, LongListsScrollInThePopup) {
+  for (int i = 0; i < 20; ++i)
+    CB(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("extra " + std::to_string(i)).c_str()));
+  CB(CB_SETCURSEL, 20);
+  SetFocus(combo_);  // the wheel goes to the focus
+  CB(CB_SHOWDROPDOWN, TRUE);
+  Run();
+  const HWND list = DropList();
+  RECT client{};
+  GetClientRect(list, &client);
+  EXPECT_EQ(client.bottom, win32::controls::kDropRows * SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_NE(GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL, 0);
+  const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+  EXPECT_LE(top, 20);
+  EXPECT_GT(top + win32::controls::kDropRows, 20);  // the selection is in view
+  WheelAt(combo_, {5, 5}, WHEEL_DELTA);
+  Run();
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), top - 3);
+}
+
+TEST_F(ComboBoxTest, DraggingThePopupsScrollBarKeepsItOpen) {
+  for (int i = 0; i < 20; ++i) CB(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("extra " + std::to_string(i)).c_str()));
+  ClickAt(combo_, {10, 10});
+  Run();
+  const HWND list = DropList();
+  RECT window{};
+  GetWindowRect(list, &window);
+  const int barX = window.right - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const int thumbY = window.top + 1 + GetSystemMetrics(SM_CYVSCROLL) + 3;
+  Host().AdvanceClock(1000);
+  user::InjectMouseMove({barX, thumbY});
+  user::InjectMouseDown(user::MouseButton::Left, {barX, thumbY});
+  user::InjectMouseMove({barX, window.bottom + 40});
+  user::InjectMouseUp(user::MouseButton::Left, {barX, window.bottom + 40});
+  Run();
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), TRUE);
+  const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+  EXPECT_EQ(top, 23 - win32::controls::kDropRows);
+  // Back over the list the combo box captures the mouse again, and a click picks.
+  Host().AdvanceClock(1000);
+  MoveMouseTo(list, ListRow(static_cast<int>(top) + 1));
+  Run();
+  EXPECT_EQ(GetCapture(), combo_);
+  ClickAt(list, ListRow(static_cast<int>(top) + 1));
+  Run();
+  EXPECT_EQ(CB(CB_GETCURSEL), top + 1);
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+}
+
+TEST_F(ComboBoxTest, PopupOpensAboveWhenTheScreenEndsBelow) {
+  SetWindowPos(parent_, nullptr, 10, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CB(CB_SHOWDROPDOWN, TRUE);
+  RECT field{}, popup{};
+  GetWindowRect(combo_, &field);
+  GetWindowRect(DropList(), &popup);
+  EXPECT_EQ(popup.bottom, field.top);
+}
+
+TEST_F(ComboBoxTest, FocusedFieldShowsTheSelectionHighlighted) {
+  for (const bool themed : {false, true}) {
+    user::SetVisualStyles(themed);
+    SetFocus(parent_);
+    Run();
+    RECT client{};
+    GetClientRect(combo_, &client);
+    const POINT inField{client.right - GetSystemMetrics(SM_CXVSCROLL) - 8, client.bottom / 2};
+    EXPECT_NE(Pixel(combo_, inField), GetSysColor(COLOR_HIGHLIGHT)) << themed;
+    SetFocus(combo_);
+    Run();
+    EXPECT_EQ(Pixel(combo_, inField), GetSysColor(COLOR_HIGHLIGHT)) << themed;
+    if (themed) {
+      EXPECT_EQ(Pixel(combo_, {0, client.bottom / 2}), RGB(0, 120, 215));
+    }
+  }
+  user::SetVisualStyles(false);
+}
+
+TEST_F(ComboBoxTest, DestroyingTheComboRemovesItsPopup) {
+  const HWND list = DropList();
+  ASSERT_NE(list, nullptr);
+  CB(CB_SHOWDROPDOWN, TRUE);
+  DestroyWindow(combo_);
+  Run();
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+}  // namespace

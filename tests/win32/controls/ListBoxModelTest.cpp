@@ -1,0 +1,128 @@
+// The list box's items and selection without a window: index shifting, searches, sorting and
+// the selection primitives of each mode.
+#include <gtest/gtest.h>
+
+#include "win32/controls/ListBoxModel.h"
+
+using namespace win32::controls;
+
+namespace {
+
+ListBoxModel MakeModel(SelectionMode mode, std::initializer_list<const char*> texts) {
+  ListBoxModel m(mode, RowHeights::Kind::Uniform, 16);
+  for (const char* t : texts) m.Insert(m.Count(), t, 0, 0);
+  return m;
+}
+
+TEST(ListBoxModelTest, InsertShiftsSelectionCaretAndAnchorWithTheirItems) {
+  ListBoxModel m = MakeModel(SelectionMode::Single, {"a", "b", "c"});
+  m.SelectOnly(1);
+  m.SetCaret(1);
+  m.SetAnchor(2);
+  m.Insert(1, "x", 0, 0);
+  EXPECT_EQ(m.CurSel(), 2);
+  EXPECT_EQ(m.Caret(), 2);
+  EXPECT_EQ(m.Anchor(), 3);
+  m.Insert(3, "y", 0, 0);  // after the selection, at the anchor
+  EXPECT_EQ(m.CurSel(), 2);
+  EXPECT_EQ(m.Anchor(), 4);
+  EXPECT_EQ(m.Item(2).text, "b");
+}
+
+TEST(ListBoxModelTest, FirstItemOfAnEmptyBoxGetsTheCaret) {
+  ListBoxModel m(SelectionMode::Single, RowHeights::Kind::Uniform, 16);
+  EXPECT_EQ(m.Caret(), 0);
+  m.Insert(0, "a", 0, 0);
+  EXPECT_EQ(m.Caret(), 0);
+  EXPECT_EQ(m.Anchor(), -1);
+}
+
+TEST(ListBoxModelTest, EraseDropsTheSelectionOfTheErasedItemAndClampsTheRest) {
+  ListBoxModel m = MakeModel(SelectionMode::Single, {"a", "b", "c", "d"});
+  m.SelectOnly(2);
+  m.SetCaret(3);
+  m.SetTopIndex(3);
+  EXPECT_TRUE(m.Erase(0));
+  EXPECT_EQ(m.CurSel(), 1);
+  EXPECT_EQ(m.Caret(), 2);
+  EXPECT_EQ(m.TopIndex(), 2);
+  EXPECT_TRUE(m.Erase(1));
+  EXPECT_EQ(m.CurSel(), -1);
+  EXPECT_TRUE(m.Erase(1));  // the caret's own item: the caret stays in range
+  EXPECT_EQ(m.Caret(), 0);
+  EXPECT_EQ(m.TopIndex(), 0);
+  EXPECT_FALSE(m.Erase(1));
+  EXPECT_FALSE(m.Erase(-1));
+  EXPECT_TRUE(m.Erase(0));
+  EXPECT_EQ(m.Count(), 0);
+  EXPECT_EQ(m.Caret(), 0);
+}
+
+TEST(ListBoxModelTest, MultipleSelectionCountsFollowInsertAndErase) {
+  ListBoxModel m = MakeModel(SelectionMode::Extended, {"a", "b", "c", "d"});
+  EXPECT_TRUE(m.SetRange(3, 1, true));
+  EXPECT_EQ(m.SelectedCount(), 3);
+  EXPECT_FALSE(m.SetRange(1, 3, true));
+  m.Insert(0, "z", 0, 0);
+  EXPECT_FALSE(m.IsSelected(1));
+  EXPECT_TRUE(m.IsSelected(2));
+  EXPECT_TRUE(m.Erase(2));
+  EXPECT_EQ(m.SelectedCount(), 2);
+  EXPECT_TRUE(m.SelectOnly(0));
+  EXPECT_EQ(m.SelectedCount(), 1);
+  EXPECT_FALSE(m.SelectOnly(0));
+  EXPECT_TRUE(m.SelectRangeOnly(1, 2));
+  EXPECT_EQ(m.SelectedCount(), 2);
+  EXPECT_TRUE(m.SelectOnly(-1));
+  EXPECT_EQ(m.SelectedCount(), 0);
+}
+
+TEST(ListBoxModelTest, NoSelectionModeNeverSelects) {
+  ListBoxModel m = MakeModel(SelectionMode::None, {"a", "b"});
+  EXPECT_FALSE(m.SelectOnly(1));
+  EXPECT_FALSE(m.SetSelected(0, true));
+  EXPECT_EQ(m.SelectedCount(), 0);
+}
+
+TEST(ListBoxModelTest, SearchesWrapAroundAndIgnoreCase) {
+  ListBoxModel m = MakeModel(SelectionMode::Single, {"Apple", "banana", "apricot", "Cherry"});
+  CaseFold fold;
+  struct Case {
+    int start;
+    const char* prefix;
+    int expected;
+  };
+  const Case cases[] = {
+      {-1, "ap", 0}, {0, "ap", 2}, {2, "AP", 0},  {-1, "c", 3}, {3, "c", 3},
+      {-1, "", 0},   {1, "", 2},   {-1, "x", -1}, {99, "b", 1}, {-7, "apr", 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m.FindPrefix(c.start, c.prefix, fold), c.expected) << c.start << " " << c.prefix;
+  EXPECT_EQ(m.FindExact(-1, "APPLE", fold), 0);
+  EXPECT_EQ(m.FindExact(-1, "App", fold), -1);
+  m.SetData(3, 77);
+  EXPECT_EQ(m.FindData(-1, 77), 3);
+  EXPECT_EQ(m.FindData(3, 0), 0);
+}
+
+TEST(ListBoxModelTest, SortedPositionGoesAfterEqualItems) {
+  ListBoxModel m = MakeModel(SelectionMode::Single, {"apple", "Banana", "cherry"});
+  CaseFold fold;
+  EXPECT_EQ(m.SortedPosition("BANANA", fold), 2);
+  EXPECT_EQ(m.SortedPosition("b", fold), 1);
+  EXPECT_EQ(m.SortedPosition("", fold), 0);
+  EXPECT_EQ(m.SortedPosition("zebra", fold), 3);
+}
+
+TEST(CaseFoldTest, FoldsTheLettersOfEachCodePage) {
+  const CaseFold latin(1252), cyrillic(1251), ascii(437);
+  EXPECT_TRUE(latin.Equal("\xC4PFEL", "\xE4pfel"));  // Ä / ä
+  EXPECT_FALSE(latin.Equal("\xD7", "\xF7"));         // × and ÷ are not letters
+  EXPECT_TRUE(cyrillic.Equal("\xC4\xC0", "\xE4\xE0"));
+  EXPECT_TRUE(cyrillic.Equal("\xA8", "\xB8"));  // Ё / ё
+  EXPECT_FALSE(ascii.Equal("\xC4", "\xE4"));
+  EXPECT_LT(latin.Compare("abc", "ABD"), 0);
+  EXPECT_LT(latin.Compare("ab", "abc"), 0);
+}
+
+}  // namespace

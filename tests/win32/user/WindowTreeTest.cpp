@@ -1,0 +1,260 @@
+// Creating and destroying windows: message order, the tree, classes, window longs and text.
+#include <cstring>
+
+#include "UserTestSupport.h"
+#include "win32/user/WindowClass.h"
+
+using usertest::UserTest;
+using Seq = std::vector<std::string>;
+
+TEST_F(UserTest, ChildCreationSendsCreateMessagesThenSizeAndMove) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  ClearLog();
+  const HWND child = CreateChild(top, {10, 20, 110, 70});
+  ASSERT_TRUE(child);
+  EXPECT_EQ(Names(child), (Seq{"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_SIZE", "WM_MOVE"}));
+  const auto size = Of(child, WM_SIZE);
+  ASSERT_EQ(size.size(), 1u);
+  EXPECT_EQ(size[0].lParam, MAKELPARAM(100, 50));
+  EXPECT_EQ(Of(child, WM_MOVE)[0].lParam, MAKELPARAM(10, 20));
+  EXPECT_EQ(Of(child, WM_NCCALCSIZE)[0].wParam, static_cast<WPARAM>(FALSE));
+}
+
+TEST_F(UserTest, VisibleTopLevelCreationShowsActivatesAndErasesBeforeReportingSize) {
+  const HWND top = CreateTop();
+  EXPECT_EQ(Names(top),
+            (Seq{"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_SHOWWINDOW",
+                 "WM_WINDOWPOSCHANGING", "WM_NCACTIVATE", "WM_ACTIVATE", "WM_SETFOCUS",
+                 "WM_NCPAINT", "WM_ERASEBKGND", "WM_WINDOWPOSCHANGED", "WM_SIZE", "WM_MOVE"}));
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetFocus(), top);
+}
+
+TEST_F(UserTest, CreateStructCarriesTheArguments) {
+  int param = 0;
+  CREATESTRUCTA seen{};
+  hook = [&](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (msg == WM_CREATE) seen = *reinterpret_cast<CREATESTRUCTA*>(lp);
+    return std::nullopt;
+  };
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  const HWND child = CreateWindowExA(WS_EX_CLIENTEDGE, "Recorder", "hello", WS_CHILD, 1, 2, 30, 40,
+                                     top, reinterpret_cast<HMENU>(7), nullptr, &param);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(seen.lpCreateParams, &param);
+  EXPECT_EQ(seen.hwndParent, top);
+  EXPECT_EQ(seen.x, 1);
+  EXPECT_EQ(seen.cx, 30);
+  EXPECT_EQ(seen.cy, 40);
+  EXPECT_EQ(seen.dwExStyle, static_cast<DWORD>(WS_EX_CLIENTEDGE));
+  EXPECT_STREQ(seen.lpszName, "hello");
+  char text[16];
+  EXPECT_EQ(GetWindowTextA(child, text, sizeof text), 5);
+  EXPECT_STREQ(text, "hello");
+  EXPECT_EQ(GetDlgCtrlID(child), 7);
+  EXPECT_EQ(GetDlgItem(top, 7), child);
+}
+
+TEST_F(UserTest, CreationFailuresDestroyTheWindow) {
+  struct Case {
+    UINT refuse;
+    LRESULT answer;
+    Seq expected;
+  };
+  const Case cases[] = {
+      {WM_NCCREATE, FALSE, {"WM_NCCREATE", "WM_NCDESTROY"}},
+      {WM_CREATE, -1, {"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_DESTROY", "WM_NCDESTROY"}},
+  };
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  for (const Case& c : cases) {
+    ClearLog();
+    hook = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (msg == c.refuse) return c.answer;
+      return std::nullopt;
+    };
+    EXPECT_EQ(CreateChild(top, {0, 0, 10, 10}), nullptr) << usertest::MessageName(c.refuse);
+    EXPECT_EQ(Names(), c.expected);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
+  }
+}
+
+TEST_F(UserTest, DestroyOrderIsParentFirstThenChildrenFirst) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  const HWND a = CreateChild(top, {0, 0, 50, 50});
+  const HWND a1 = CreateChild(a, {0, 0, 10, 10});
+  const HWND b = CreateChild(top, {60, 0, 90, 50});
+  ClearLog();
+  std::vector<std::pair<HWND, UINT>> order;
+  hook = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_DESTROY || msg == WM_NCDESTROY) order.emplace_back(h, msg);
+    return std::nullopt;
+  };
+  ASSERT_TRUE(DestroyWindow(top));
+  const std::vector<std::pair<HWND, UINT>> expected = {
+      {top, WM_DESTROY},  {a, WM_DESTROY},   {a1, WM_DESTROY},  {b, WM_DESTROY},
+      {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {b, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+  EXPECT_EQ(order, expected);
+  for (HWND h : {top, a, a1, b}) EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(UserTest, ChildrenKeepCreationOrderAndSetWindowPosReordersThem) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  const HWND a = CreateChild(top, {0, 0, 10, 10});
+  const HWND b = CreateChild(top, {0, 0, 10, 10});
+  const HWND c = CreateChild(top, {0, 0, 10, 10});
+  auto order = [&] {
+    std::vector<HWND> v;
+    for (HWND h = GetWindow(top, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) v.push_back(h);
+    return v;
+  };
+  EXPECT_EQ(order(), (std::vector<HWND>{a, b, c}));
+  EXPECT_EQ(GetWindow(a, GW_HWNDLAST), c);
+  EXPECT_EQ(GetWindow(c, GW_HWNDPREV), b);
+  SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(order(), (std::vector<HWND>{c, a, b}));
+  SetWindowPos(c, a, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(order(), (std::vector<HWND>{a, c, b}));
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(order(), (std::vector<HWND>{c, b, a}));
+  SetWindowPos(a, top, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // not a sibling: no change
+  EXPECT_EQ(order(), (std::vector<HWND>{c, b, a}));
+}
+
+TEST_F(UserTest, ParentsOwnersAndAncestors) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  const HWND child = CreateChild(top, {0, 0, 10, 10});
+  const HWND grandchild = CreateChild(child, {0, 0, 5, 5});
+  const HWND popup = Create(grandchild, WS_POPUP, {0, 0, 20, 20});  // owner: the root of grandchild
+  const HWND owned = Create(top, WS_OVERLAPPED, {0, 0, 20, 20});
+  EXPECT_EQ(GetParent(child), top);
+  EXPECT_EQ(GetParent(top), nullptr);
+  EXPECT_EQ(GetParent(popup), top);  // documented: a popup's GetParent is its owner
+  EXPECT_EQ(GetParent(owned), nullptr);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), top);
+  EXPECT_EQ(GetAncestor(grandchild, GA_ROOT), top);
+  EXPECT_EQ(GetAncestor(grandchild, GA_PARENT), child);
+  EXPECT_EQ(GetAncestor(popup, GA_ROOTOWNER), top);
+  EXPECT_TRUE(IsChild(top, grandchild));
+  EXPECT_FALSE(IsChild(grandchild, top));
+  EXPECT_FALSE(IsChild(top, popup));
+  // Destroying the owner takes the owned windows first.
+  ASSERT_TRUE(DestroyWindow(top));
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_FALSE(IsWindow(owned));
+}
+
+TEST_F(UserTest, SetParentMovesAChildBetweenParents) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  const HWND a = CreateChild(top, {0, 0, 50, 50});
+  const HWND b = CreateChild(top, {60, 0, 110, 50});
+  const HWND x = CreateChild(a, {0, 0, 5, 5});
+  EXPECT_EQ(SetParent(x, b), a);
+  EXPECT_EQ(GetParent(x), b);
+  EXPECT_EQ(GetWindow(a, GW_CHILD), nullptr);
+  EXPECT_EQ(SetParent(b, x), nullptr) << "a window cannot go below itself";
+  EXPECT_EQ(SetParent(b, b), nullptr);
+  EXPECT_EQ(SetParent(top, a), nullptr) << "a top-level window is no child";
+}
+
+TEST_F(UserTest, WindowLongsAndExtraBytes) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  EXPECT_EQ(SetWindowLongPtrA(top, GWLP_USERDATA, 1234), 0);
+  EXPECT_EQ(GetWindowLongPtrA(top, GWLP_USERDATA), 1234);
+  EXPECT_EQ(SetWindowLongPtrA(top, 8, 99), 0);
+  EXPECT_EQ(GetWindowLongPtrA(top, 8), 99);
+  EXPECT_EQ(SetWindowLongPtrA(top, 9, 1), 0) << "past the 16 extra bytes";
+  EXPECT_EQ(GetWindowLongPtrA(top, -100), 0);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(top, GWL_STYLE));
+  EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+
+  // Subclassing: the new procedure sees messages and hands the rest on.
+  static WNDPROC original;
+  static int seen;
+  seen = 0;
+  original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(top, GWLP_WNDPROC));
+  auto sub = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_USER) ++seen;
+    return CallWindowProcA(original, h, m, w, l);
+  };
+  SetWindowLongPtrA(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+sub));
+  ClearLog();
+  SendMessageA(top, WM_USER, 0, 0);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(Names(top), (Seq{"WM_USER"}));
+}
+
+TEST_F(UserTest, WindowTextGoesThroughMessages) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  ClearLog();
+  EXPECT_TRUE(SetWindowTextA(top, "Caption"));
+  EXPECT_EQ(GetWindowTextLengthA(top), 7);
+  char small[4];
+  EXPECT_EQ(GetWindowTextA(top, small, sizeof small), 3);
+  EXPECT_STREQ(small, "Cap");
+  EXPECT_EQ(Names(top, {}), (Seq{"WM_SETTEXT", "0x000E", "WM_GETTEXT"}));
+  ASSERT_NE(Host().View(top), nullptr);
+  EXPECT_EQ(Host().View(top)->title, "Caption");
+}
+
+TEST_F(UserTest, ClassesAreRegisteredOnceAndKeptWhileUsed) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "recorder";  // names compare without case
+  EXPECT_EQ(RegisterClassExA(&wc), 0);
+  wc.lpszClassName = "Plain";
+  const ATOM atom = RegisterClassExA(&wc);
+  ASSERT_NE(atom, 0);
+  const HWND w = CreateWindowExA(0, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(atom)), "",
+                                 WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  char name[16];
+  EXPECT_EQ(GetClassNameA(w, name, sizeof name), 5);
+  EXPECT_STREQ(name, "Plain");
+  EXPECT_FALSE(UnregisterClassA("Plain", nullptr)) << "a window of the class exists";
+  DestroyWindow(w);
+  EXPECT_TRUE(UnregisterClassA("PLAIN", nullptr));
+  EXPECT_EQ(
+      CreateWindowExA(0, "Plain", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
+}
+
+TEST_F(UserTest, SystemClassesComeFromTheProviderOncePerDesktop) {
+  static int calls;
+  calls = 0;
+  win32::user::SetSystemClassProvider([] {
+    ++calls;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "BUILTIN";
+    RegisterClassExA(&wc);
+  });
+  EXPECT_TRUE(
+      CreateWindowExA(0, "builtin", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(
+      CreateWindowExA(0, "missing", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(calls, 1);
+  win32::user::SetSystemClassProvider(nullptr);
+}
+
+TEST_F(UserTest, ChildNeedsAValidParent) {
+  EXPECT_EQ(Create(nullptr, WS_CHILD, {0, 0, 1, 1}), nullptr);
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  DestroyWindow(top);
+  EXPECT_EQ(Create(top, WS_CHILD, {0, 0, 1, 1}), nullptr);
+  EXPECT_EQ(Create(top, WS_POPUP, {0, 0, 1, 1}), nullptr) << "a stale owner";
+}
+
+TEST_F(UserTest, EnableWindowSendsEnableAndTakesTheFocusAway) {
+  const HWND top = CreateTop();
+  const HWND child = CreateChild(top, {0, 0, 10, 10});
+  SetFocus(child);
+  ClearLog();
+  EXPECT_FALSE(EnableWindow(child, FALSE)) << "was enabled";
+  EXPECT_FALSE(IsWindowEnabled(child));
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(Names(child), (Seq{"WM_CANCELMODE", "WM_KILLFOCUS", "WM_ENABLE"}));
+  EXPECT_TRUE(EnableWindow(child, TRUE)) << "was disabled";
+  EXPECT_TRUE(IsWindowEnabled(child));
+}
