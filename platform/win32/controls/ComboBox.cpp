@@ -367,10 +367,15 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       return ToList(LB_GETITEMDATA, wParam);
     case CB_SETITEMDATA:
       return ToList(LB_SETITEMDATA, wParam, lParam);
-    case CB_GETITEMHEIGHT:
-      return ToList(LB_GETITEMHEIGHT, 0);
+    case CB_GETITEMHEIGHT: {
+      // -1 asks for the selection field, which is the whole window here.
+      if (index != -1) return ToList(LB_GETITEMHEIGHT, 0);
+      RECT client{};
+      GetClientRect(hwnd_, &client);
+      return client.bottom;
+    }
     case CB_SETITEMHEIGHT:
-      return ToList(LB_SETITEMHEIGHT, 0, lParam);
+      return index == -1 ? CB_ERR : ToList(LB_SETITEMHEIGHT, 0, lParam);
     case CB_FINDSTRING:
       return ToList(LB_FINDSTRING, wParam, lParam);
     case CB_FINDSTRINGEXACT:

@@ -79,7 +79,12 @@ TEST_F(MessageBoxTest, TheLoopAnswersTheUser) {
       {"Escape does nothing without Cancel", MB_YESNO, keys({VK_ESCAPE, VK_TAB, VK_RETURN}), IDNO},
       {"Space on the focused button", MB_YESNOCANCEL, keys({VK_SPACE}), IDYES},
       {"second default button", MB_OKCANCEL | 0x100, keys({VK_RETURN}), IDCANCEL},
-      {"a click", MB_OKCANCEL,
+      {"a click on OK", MB_OK,
+       [](HWND box) {
+         ClickAt(GetDlgItem(box, IDOK), {10, 10});
+       },
+       IDOK},
+      {"a click on Cancel", MB_OKCANCEL,
        [](HWND box) {
          RECT rc{};
          GetClientRect(GetDlgItem(box, IDCANCEL), &rc);
