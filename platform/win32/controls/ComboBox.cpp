@@ -28,8 +28,12 @@ POINT PointOf(LPARAM lParam) {
 
 class ComboBox final : public ControlInstance {
  public:
+  // Scroll bars asked for in the style belong to the list: the box itself never shows one.
   ComboBox(HWND hwnd, const CREATESTRUCTA& cs)
-      : hwnd_(hwnd), style_(static_cast<DWORD>(cs.style)) {}
+      : hwnd_(hwnd), style_(static_cast<DWORD>(cs.style)) {
+    const DWORD own = style_ & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL);
+    if (own != style_) SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(own));
+  }
 
   LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -47,6 +51,8 @@ class ComboBox final : public ControlInstance {
   }
 
   bool CreateList();
+  int FieldHeight() const;
+  void FitToField();
   LRESULT SetCurSel(int index);
   void SelectByUser(int index);
   void ItemRemoved(int index);
@@ -68,6 +74,7 @@ class ComboBox final : public ControlInstance {
   int sel_ = -1;  // the item the field shows
   bool dropped_ = false;
   bool focused_ = false;
+  bool created_ = false;  // from WM_CREATE on, the window keeps the selection field's height
   TypeAhead typeAhead_;
 };
 
@@ -78,6 +85,25 @@ bool ComboBox::CreateList() {
   list_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle, 0, 0, 10,
                           10, hwnd_, nullptr, nullptr, hwnd_);
   return list_ != nullptr;
+}
+
+// The field holds one line of the font with a one-pixel margin and the three-pixel frame above
+// and below: 21 pixels for an 8-point dialog font whose lines are 13 pixels high.
+int ComboBox::FieldHeight() const {
+  const HDC dc = GetDC(hwnd_);
+  const HGDIOBJ old = SelectObject(dc, FontOrDefault(font_));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return static_cast<int>(tm.tmHeight) + 8;
+}
+
+void ComboBox::FitToField() {
+  RECT rc{};
+  GetWindowRect(hwnd_, &rc);
+  SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, FieldHeight(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT ComboBox::SetCurSel(int index) {
@@ -331,7 +357,16 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
   switch (msg) {
     case WM_CREATE:
-      return CreateList() ? 0 : -1;
+      if (!CreateList()) return -1;
+      // The height given at creation is the dropped-down height; the window is the field.
+      created_ = true;
+      FitToField();
+      return 0;
+    case WM_WINDOWPOSCHANGING: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (created_ && pos && !(pos->flags & SWP_NOSIZE)) pos->cy = FieldHeight();
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
     case WM_DESTROY:
       if (IsWindow(list_)) DestroyWindow(list_);
       list_ = nullptr;
@@ -405,6 +440,7 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
       ToList(WM_SETFONT, wParam, lParam);
+      if (created_) FitToField();
       if (LOWORD(static_cast<DWORD_PTR>(lParam))) Redraw();
       return 0;
     case WM_GETFONT:

@@ -205,7 +205,7 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
   }
   RECT textRect{f.caption.left + 8, f.caption.top,
                 f.closeButton.left > 0 ? f.closeButton.left : f.caption.right, f.caption.bottom};
-  if (HICON icon = w.smallIcon ? w.smallIcon : w.bigIcon) {
+  if (HICON icon = w.ShownIcon()) {
     const int y = f.caption.top + (f.caption.bottom - f.caption.top - 16) / 2;
     DrawIconEx(dc, textRect.left, y, icon, 16, 16, 0, nullptr, DI_NORMAL);
     textRect.left += 16 + 6;

@@ -76,6 +76,12 @@ struct Window {
   bool destroyed = false;
 
   bool IsTopLevel() const { return parent == nullptr; }
+  // The icon a caption and a task bar show: the window's own (WM_SETICON), else its class's.
+  HICON ShownIcon() const {
+    if (smallIcon || bigIcon) return smallIcon ? smallIcon : bigIcon;
+    if (!cls) return nullptr;
+    return cls->info.hIconSm ? cls->info.hIconSm : cls->info.hIcon;
+  }
   int Width() const { return rect.right - rect.left; }
   int Height() const { return rect.bottom - rect.top; }
   RECT ClientArea() const { return {0, 0, client.right - client.left, client.bottom - client.top}; }

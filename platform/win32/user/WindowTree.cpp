@@ -71,7 +71,7 @@ void NotifyHost(DesktopState& d, const Window& w) {
   view.popup = (w.style & WS_POPUP) && !view.captioned;
   view.owner = w.owner;
   view.surface = w.surface;
-  view.icon = w.smallIcon ? w.smallIcon : w.bigIcon;
+  view.icon = w.ShownIcon();
   d.host->TopLevelChanged(view);
 }
 

@@ -99,6 +99,35 @@ TEST_F(ComboBoxTest, MessagesAndTheirAnswers) {
   EXPECT_TRUE(rec_.commands.empty()) << "no message above notifies";
 }
 
+// The created height is the dropped-down one: the window itself is only the field, whatever
+// size it is given later, until its font changes; a scroll bar style goes to the list.
+TEST_F(ComboBoxTest, WindowIsTheSelectionFieldAndGivesItsScrollBarToTheList) {
+  const HWND tall = Create(WC_COMBOBOXA, CBS_DROPDOWNLIST | WS_VSCROLL, {10, 100, 110, 220}, 12);
+  RECT rc{};
+  GetWindowRect(tall, &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 21);
+  EXPECT_EQ(rc.right - rc.left, 100);
+  EXPECT_EQ(GetWindowLongPtrA(tall, GWL_STYLE) & WS_VSCROLL, 0);
+  RECT client{};
+  GetClientRect(tall, &client);
+  EXPECT_EQ(client.right, 100) << "no scroll bar takes room from the field";
+
+  SetWindowPos(tall, nullptr, 0, 0, 150, 300, SWP_NOMOVE | SWP_NOZORDER);
+  GetWindowRect(tall, &rc);
+  EXPECT_EQ(rc.bottom - rc.top, 21);
+  EXPECT_EQ(rc.right - rc.left, 150);
+
+  const HFONT big = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                "Tahoma");
+  SendMessageA(tall, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+  GetWindowRect(tall, &rc);
+  EXPECT_GT(rc.bottom - rc.top, 30);
+  EXPECT_EQ(SendMessageA(tall, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0),
+            rc.bottom - rc.top);
+  DestroyWindow(tall);
+  DeleteObject(big);
+}
+
 TEST_F(ComboBoxTest, ClickDropsAPopupUnderTheComboAndPicks) {
   ClickAt(combo_, {10, 10});
   Run();

@@ -219,6 +219,43 @@ TEST_F(UserTest, ClassesAreRegisteredOnceAndKeptWhileUsed) {
       nullptr);
 }
 
+// A window without icons of its own shows its class's: the small one, else the large one.
+TEST_F(UserTest, HostShowsTheWindowsIconOrElseTheClasssIcon) {
+  const auto makeIcon = [] {
+    const HBITMAP color = CreateBitmap(16, 16, 1, 32, nullptr);
+    const HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    const HICON icon = CreateIconIndirect(&info);
+    DeleteObject(color);
+    DeleteObject(mask);
+    return icon;
+  };
+  const HICON classBig = makeIcon(), classSmall = makeIcon(), own = makeIcon();
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "WithIcon";
+  wc.hIcon = classBig;
+  ASSERT_NE(RegisterClassExA(&wc), 0);
+  const auto shownIcon = [&](HWND w) { return Host().View(w)->icon; };
+  const HWND big = CreateWindowExA(0, "WithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                   nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(Host().View(big), nullptr);
+  EXPECT_EQ(shownIcon(big), classBig);
+  SendMessageA(big, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(own));
+  EXPECT_EQ(shownIcon(big), own);
+  DestroyWindow(big);
+  UnregisterClassA("WithIcon", nullptr);
+
+  wc.hIconSm = classSmall;
+  ASSERT_NE(RegisterClassExA(&wc), 0);
+  const HWND small = CreateWindowExA(0, "WithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                     nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(shownIcon(small), classSmall);
+  DestroyWindow(small);
+  for (HICON i : {classBig, classSmall, own}) DestroyIcon(i);
+}
+
 TEST_F(UserTest, SystemClassesComeFromTheProviderOncePerDesktop) {
   static int calls;
   calls = 0;
