@@ -1,0 +1,85 @@
+// Laying out a windowed control's children: aligned ones take strips off the client area in the
+// order top, bottom, left, right, client; the others follow their anchors when the parent's
+// client area changes size.
+#include <algorithm>
+
+#include "vcl/Controls.h"
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0) --FAlignLevel;
+  if (FAlignLevel == 0) Realign();
+}
+
+void TWinControl::Realign() {
+  if (FAlignLevel > 0 || FAligning) return;
+  FAligning = true;
+  struct Done {
+    TWinControl* self;
+    ~Done() { self->FAligning = false; }
+  } done{this};
+  TRect rect = ClientRect();
+  AlignControls(nullptr, rect);
+}
+
+void TWinControl::AlignControls(TControl*, TRect& Rect) {
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    const std::vector<TControl*> children = FControls;
+    for (TControl* c : children) {
+      if (c->Align() != align || !c->Visible()) continue;
+      const int width = std::max(Rect.Right - Rect.Left, 0);
+      const int height = std::max(Rect.Bottom - Rect.Top, 0);
+      switch (align) {
+        case alTop:
+          c->SetBounds(Rect.Left, Rect.Top, width, c->Height());
+          Rect.Top += c->Height();
+          break;
+        case alBottom:
+          c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), width, c->Height());
+          Rect.Bottom -= c->Height();
+          break;
+        case alLeft:
+          c->SetBounds(Rect.Left, Rect.Top, c->Width(), height);
+          Rect.Left += c->Width();
+          break;
+        case alRight:
+          c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), height);
+          Rect.Right -= c->Width();
+          break;
+        default:
+          c->SetBounds(Rect.Left, Rect.Top, width, height);
+          break;
+      }
+    }
+  }
+  const std::vector<TControl*> children = FControls;
+  for (TControl* c : children)
+    if (c->Align() == alNone && c->Anchors() != TAnchors{akLeft, akTop}) ApplyAnchors(c);
+}
+
+// Right and bottom anchors keep the distance to the parent's far edges; both anchors of an axis
+// stretch the control; no anchor on an axis keeps it centred in the same proportion.
+void TWinControl::ApplyAnchors(TControl* Control) {
+  const TRect client = ClientRect();
+  const int dx = client.Right - Control->FAnchorParent.cx;
+  const int dy = client.Bottom - Control->FAnchorParent.cy;
+  const TRect& b = Control->FAnchorBounds;
+  const TAnchors a = Control->Anchors();
+  int left = b.Left, top = b.Top, width = b.Width(), height = b.Height();
+  if (a.Contains(akRight)) {
+    if (a.Contains(akLeft))
+      width += dx;
+    else
+      left += dx;
+  } else if (!a.Contains(akLeft)) {
+    left += dx / 2;
+  }
+  if (a.Contains(akBottom)) {
+    if (a.Contains(akTop))
+      height += dy;
+    else
+      top += dy;
+  } else if (!a.Contains(akTop)) {
+    top += dy / 2;
+  }
+  Control->SetBounds(left, top, width, height);
+}

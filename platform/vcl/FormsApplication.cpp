@@ -1,0 +1,335 @@
+// TApplication: the desktop, creating forms, the message loop and exception reporting; the
+// global objects and the program's entry and exit.
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+#include "host/DefaultHost.h"
+#include "vcl/Forms.h"
+#include "win32/WinRes.h"
+#include "win32/controls/Controls.h"
+#include "win32/user/Desktop.h"
+
+namespace {
+
+// SW_SHOWMINNOACTIVE, which WinUser.h does not declare.
+constexpr int kShowMinNoActive = 7;
+
+template <class T>
+T*& Slot() {
+  static T* object = nullptr;
+  return object;
+}
+
+void HandleControlException(TObject* Sender) {
+  if (TApplication* application = Application.Peek()) application->HandleException(Sender);
+}
+
+std::string_view ResourceText(LPCSTR name, LPCSTR type) {
+  const HRSRC res = FindResourceA(nullptr, name, type);
+  if (!res) return {};
+  const void* data = LockResource(LoadResource(nullptr, res));
+  if (!data) return {};
+  return {static_cast<const char*>(data), SizeofResource(nullptr, res)};
+}
+
+std::uint32_t ReadLE(const BYTE* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+  return v;
+}
+
+void WriteLE(std::vector<BYTE>& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+// An icon file put together from an icon group and the icon resources it names; empty when the
+// group is missing or malformed.
+std::vector<BYTE> IconFileFromGroup(LPCSTR group) {
+  constexpr std::size_t kHeader = 6, kGroupEntry = 14, kFileEntry = 16;
+  const std::string_view dir = ResourceText(group, RT_GROUP_ICON);
+  const auto* p = reinterpret_cast<const BYTE*>(dir.data());
+  if (dir.size() < kHeader || ReadLE(p + 2, 2) != 1) return {};
+  const std::size_t count = ReadLE(p + 4, 2);
+  if (count == 0 || dir.size() < kHeader + count * kGroupEntry) return {};
+  std::vector<std::string_view> images;
+  for (std::size_t i = 0; i < count; ++i) {
+    const WORD id = static_cast<WORD>(ReadLE(p + kHeader + i * kGroupEntry + 12, 2));
+    const std::string_view image = ResourceText(MAKEINTRESOURCEA(id), RT_ICON);
+    if (image.empty()) return {};
+    images.push_back(image);
+  }
+  std::vector<BYTE> file(p, p + kHeader);
+  std::uint32_t offset = static_cast<std::uint32_t>(kHeader + count * kFileEntry);
+  for (std::size_t i = 0; i < count; ++i) {
+    const BYTE* entry = p + kHeader + i * kGroupEntry;
+    file.insert(file.end(), entry, entry + 8);
+    WriteLE(file, static_cast<std::uint32_t>(images[i].size()), 4);
+    WriteLE(file, offset, 4);
+    offset += static_cast<std::uint32_t>(images[i].size());
+  }
+  for (const std::string_view image : images) file.insert(file.end(), image.begin(), image.end());
+  return file;
+}
+
+void LoadMainIcon(TIcon& icon) {
+  const std::vector<BYTE> file = IconFileFromGroup("MAINICON");
+  if (file.empty()) return;
+  TMemoryStream stream;
+  stream.WriteBuffer(file.data(), static_cast<std::int64_t>(file.size()));
+  stream.SetPosition(0);
+  try {
+    icon.LoadFromStream(&stream);
+  } catch (const EInvalidGraphic&) {
+    // A broken program icon leaves the windows without one.
+  }
+}
+
+void ReportSafely(TApplication& application, TObject* Sender, Exception& E) {
+  if (application.OnException())
+    application.OnException()(Sender, &E);
+  else
+    application.ShowException(&E);
+}
+
+}  // namespace
+
+// ---- Global objects ---------------------------------------------------------------------------
+
+template <class T>
+T* TGlobalObject<T>::Get() const {
+  T*& object = Slot<T>();
+  if (!object) object = new T(nullptr);
+  return object;
+}
+
+template <class T>
+T* TGlobalObject<T>::Peek() const {
+  return Slot<T>();
+}
+
+template class TGlobalObject<TApplication>;
+template class TGlobalObject<TScreen>;
+
+void DoneApplication() {
+  // Forms being destroyed look for the application; it is gone for them already.
+  if (TApplication* application = Slot<TApplication>()) {
+    Slot<TApplication>() = nullptr;
+    delete application;
+  }
+  if (TScreen* screen = Slot<TScreen>()) {
+    Slot<TScreen>() = nullptr;
+    delete screen;
+  }
+}
+
+int RunWinMain(TWinMain WinMain, int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  const int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
+  DoneApplication();
+  return result;
+}
+
+AnsiString DefaultApplicationTitle(std::string_view ExeName) {
+  const std::size_t slash = ExeName.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? ExeName : ExeName.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  if (name.empty()) return AnsiString();
+  return AnsiString(name.substr(0, 1)) + LowerCase(name.substr(1));
+}
+
+// The dependency's assemblyIdentity element must name the common controls with a version 6.
+bool ManifestRequestsCommonControls6(std::string_view Manifest) {
+  constexpr std::string_view kName = "Microsoft.Windows.Common-Controls";
+  for (std::size_t at = Manifest.find(kName); at != std::string_view::npos;
+       at = Manifest.find(kName, at + 1)) {
+    const std::size_t open = Manifest.rfind('<', at);
+    const std::size_t close = Manifest.find('>', at);
+    if (open == std::string_view::npos || close == std::string_view::npos) continue;
+    const std::string_view element = Manifest.substr(open, close - open);
+    for (const std::string_view quote : {"version=\"", "version='"}) {
+      const std::size_t v = element.find(quote);
+      if (v == std::string_view::npos) continue;
+      const std::string_view version = element.substr(v + quote.size());
+      if (version.size() >= 2 && version[0] == '6' && version[1] == '.') return true;
+    }
+  }
+  return false;
+}
+
+// ---- TApplication -----------------------------------------------------------------------------
+
+TApplication::TApplication(TComponent* AOwner)
+    : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
+  LoadMainIcon(*FIcon);
+  SetApplicationHandleException(HandleControlException);
+}
+
+TApplication::~TApplication() {
+  if (ApplicationHandleException() == HandleControlException)
+    SetApplicationHandleException(nullptr);
+  // The forms go while the desktop they live on still exists, each told first while it is whole.
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* form = dynamic_cast<TCustomForm*>(Components(i))) form->BeforeDestruction();
+  DestroyComponents();
+  FMainForm = nullptr;
+}
+
+void TApplication::UseHost(std::unique_ptr<win32::Host> Host) {
+  FHost = std::move(Host);
+}
+
+void TApplication::EnsureDesktop() {
+  if (!win32::user::Desktop::Current())
+    FDesktop =
+        std::make_unique<win32::user::Desktop>(FHost ? std::move(FHost) : win32::MakeDefaultHost());
+  if (FDesktopReady) return;
+  FDesktopReady = true;
+  win32::controls::RegisterControlClasses();
+  win32::user::SetVisualStyles(
+      ManifestRequestsCommonControls6(ResourceText(MAKEINTRESOURCEA(1), RT_MANIFEST)));
+}
+
+void TApplication::Initialize() {
+  EnsureDesktop();
+  if (FInitProc) FInitProc();
+}
+
+void TApplication::FormCreated(TComponent* Instance) {
+  auto* form = dynamic_cast<TCustomForm*>(Instance);
+  try {
+    if (form) form->AfterConstruction();
+    if (form && !FMainForm) {
+      FMainForm = form;
+      form->HandleNeeded();
+    }
+  } catch (...) {
+    if (FMainForm == form) FMainForm = nullptr;
+    delete Instance;
+    throw;
+  }
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
+AnsiString TApplication::Title() const {
+  return FTitle.empty() ? DefaultApplicationTitle(ExeName()) : FTitle;
+}
+
+AnsiString TApplication::ExeName() const {
+  std::array<char, 4096> path{};
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  return n > 0 ? AnsiString(path.data(), static_cast<std::size_t>(n)) : AnsiString();
+}
+
+// ---- The message loop -------------------------------------------------------------------------
+
+void TApplication::Run() {
+  EnsureDesktop();
+  FTerminated = false;
+  if (!FMainForm) return;
+  if (FShowCommand == SW_SHOWMAXIMIZED) FMainForm->SetWindowState(wsMaximized);
+  if (FShowCommand == kShowMinNoActive || FShowCommand == SW_SHOWMINIMIZED ||
+      FShowCommand == SW_MINIMIZE)
+    FMainForm->SetWindowState(wsMinimized);
+  FMainForm->SetVisible(true);
+  while (!FTerminated) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  PostQuitMessage(0);
+}
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+  if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (Msg.message == WM_QUIT) {
+    FTerminated = true;
+    return true;
+  }
+  if (!IsKeyMsg(Msg)) {
+    TranslateMessage(&Msg);
+    DispatchMessageA(&Msg);
+  }
+  return true;
+}
+
+// Tab and Shift+Tab move the focus between the tab stops of the focused control's form, unless
+// the control wants the key itself.
+bool TApplication::IsKeyMsg(MSG& Msg) {
+  if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_TAB) return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  TWinControl* control = FindControl(Msg.hwnd);
+  TCustomForm* form = GetParentForm(control);
+  if (!control || !form) return false;
+  const LRESULT code =
+      SendMessageA(Msg.hwnd, WM_GETDLGCODE, Msg.wParam, reinterpret_cast<LPARAM>(&Msg));
+  if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
+  form->SelectNext(control == form ? nullptr : control, GetKeyState(VK_SHIFT) >= 0, true);
+  return true;
+}
+
+void TApplication::Idle() {
+  FreeDeviceContexts();
+  // A host that can deliver nothing more ends the loop.
+  if (!WaitMessage()) FTerminated = true;
+}
+
+void TApplication::HandleMessage() {
+  MSG msg{};
+  try {
+    if (!ProcessMessage(msg)) Idle();
+  } catch (...) {
+    HandleException(this);
+  }
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg{};
+  for (;;) {
+    try {
+      if (!ProcessMessage(msg) || FTerminated) return;
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+// ---- Exceptions -------------------------------------------------------------------------------
+
+void TApplication::HandleException(TObject* Sender) {
+  const std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  // Reporting must not throw back into the window procedure that caught the exception.
+  try {
+    try {
+      std::rethrow_exception(current);
+    } catch (const EAbort&) {
+    } catch (Exception& e) {
+      ReportSafely(*this, Sender, e);
+    } catch (const std::exception& e) {
+      Exception wrapped(e.what());
+      ReportSafely(*this, Sender, wrapped);
+    } catch (...) {
+      Exception wrapped("");
+      ReportSafely(*this, Sender, wrapped);
+    }
+  } catch (...) {
+  }
+}
+
+void TApplication::ShowException(Exception* E) {
+  AnsiString text = E ? E->Message() : AnsiString();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+    text += '.';
+  const HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
+  MessageBoxA(owner, text.c_str(), Title().c_str(), MB_ICONERROR | MB_OK);
+}

@@ -1,0 +1,135 @@
+// TIcon: icon files, the image drawn from them, and its HICON.
+#include "imaging/Ico.h"
+#include "vcl/Graphics.h"
+#include "vcl/GraphicsSupport.h"
+
+namespace {
+
+// Icons are drawn at the system's large-icon size when the file has it.
+constexpr int kSystemIconSize = 32;
+
+// A 32-bit bitmap of the given pixels (B, G, R, A in memory); the caller deletes it.
+HBITMAP PixelBitmap(int width, int height, const std::vector<std::uint32_t>& pixels) {
+  return CreateBitmap(width, height, 1, 32, pixels.data());
+}
+
+// Colour image and AND mask (white = transparent) for CreateIconIndirect. Without alpha the
+// fourth byte must be zero, or the icon would be taken for an alpha one.
+HICON MakeIcon(const imaging::IconImage& icon) {
+  const imaging::Image& image = icon.image;
+  const std::size_t count = image.pixels.size();
+  const bool haveMask = icon.andMask.size() == count;
+  std::vector<std::uint32_t> color(count), mask(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = image.pixels[i];
+    const bool transparent = haveMask ? icon.andMask[i] != 0 : (p >> 24) < 128;
+    color[i] = icon.hasAlpha ? p : p & 0xFFFFFF;
+    mask[i] = transparent ? 0xFFFFFF : 0;
+  }
+  HBITMAP colorBitmap = PixelBitmap(image.width, image.height, color);
+  HBITMAP maskBitmap = PixelBitmap(image.width, image.height, mask);
+  HICON handle = nullptr;
+  if (colorBitmap && maskBitmap) {
+    ICONINFO info{TRUE, 0, 0, maskBitmap, colorBitmap};
+    handle = CreateIconIndirect(&info);
+  }
+  if (colorBitmap) DeleteObject(colorBitmap);
+  if (maskBitmap) DeleteObject(maskBitmap);
+  return handle;
+}
+
+}  // namespace
+
+// The file as loaded and the image chosen from it. Never changes, so icons share it freely.
+class TIconImage {
+ public:
+  TIconImage(std::vector<std::uint8_t> bytes, imaging::IconImage image)
+      : Bytes(std::move(bytes)), Image(std::move(image)) {}
+  ~TIconImage() {
+    if (FHandle) DestroyIcon(FHandle);
+  }
+  TIconImage(const TIconImage&) = delete;
+  TIconImage& operator=(const TIconImage&) = delete;
+
+  HICON Handle() {
+    if (!FHandle) FHandle = MakeIcon(Image);
+    return FHandle;
+  }
+
+  const std::vector<std::uint8_t> Bytes;
+  const imaging::IconImage Image;
+
+ private:
+  HICON FHandle = nullptr;
+};
+
+const TClassInfo& TIcon::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<TIcon, TGraphic>("TIcon");
+  return info;
+}
+
+TIcon::TIcon() = default;
+
+TIcon::~TIcon() = default;
+
+void TIcon::Assign(TPersistent* Source) {
+  auto* icon = dynamic_cast<TIcon*>(Source);
+  if (Source && !icon) {
+    TGraphic::Assign(Source);
+    return;
+  }
+  if (icon == this) return;
+  FImage = icon ? icon->FImage : nullptr;
+  Changed(this);
+}
+
+bool TIcon::Empty() const {
+  return !FImage;
+}
+
+int TIcon::Width() const {
+  return FImage ? FImage->Image.image.width : 0;
+}
+
+int TIcon::Height() const {
+  return FImage ? FImage->Image.image.height : 0;
+}
+
+void TIcon::SetWidth(int Value) {
+  if (Value != Width()) throw EInvalidGraphicOperation(SChangeIconSize);
+}
+
+void TIcon::SetHeight(int Value) {
+  if (Value != Height()) throw EInvalidGraphicOperation(SChangeIconSize);
+}
+
+HICON TIcon::Handle() {
+  return FImage ? FImage->Handle() : nullptr;
+}
+
+void TIcon::LoadFromStream(TStream* Stream) {
+  std::vector<std::uint8_t> bytes = vcl_detail::ReadRest(*Stream, SInvalidIcon);
+  if (bytes.empty()) {
+    FImage = nullptr;
+    Changed(this);
+    return;
+  }
+  auto images = imaging::ReadIco(bytes);
+  if (!images || images->empty()) throw EInvalidGraphic(SInvalidIcon);
+  auto chosen = imaging::PickIcon(*images, kSystemIconSize, kSystemIconSize);
+  if (!chosen) throw EInvalidGraphic(SInvalidIcon);
+  FImage = std::make_shared<TIconImage>(std::move(bytes), std::move((*images)[*chosen]));
+  Changed(this);
+}
+
+void TIcon::SaveToStream(TStream* Stream) {
+  if (FImage && !FImage->Bytes.empty())
+    Stream->WriteBuffer(FImage->Bytes.data(), static_cast<std::int64_t>(FImage->Bytes.size()));
+}
+
+void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
+  HICON handle = Handle();
+  if (!handle) return;
+  DrawIconEx(ACanvas->Handle(), R.Left, R.Top, handle, R.Width(), R.Height(), 0, nullptr,
+             DI_NORMAL);
+}

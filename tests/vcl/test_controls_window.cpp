@@ -1,0 +1,309 @@
+// TWinControl: the window made on demand, Perform without a window, the window procedure bridge
+// (message map, default handling, reflection, exceptions), erasing, double buffering, the border
+// ring and frame changes.
+#include <stdexcept>
+
+#include "test_controls_fixture.h"
+
+namespace {
+
+using vcltest::MessageRecorder;
+using vcltest::VclTest;
+
+constexpr UINT WM_PROBE = WM_USER + 1;  // answered with WParam + LParam
+constexpr UINT WM_THROW = WM_USER + 2;  // raises
+constexpr LRESULT kReflected = 77;
+
+// A windowed control with a message map of its own; it answers reflected notifications with
+// kReflected.
+class TProbe : public TWinControl {
+ public:
+  using TWinControl::RecreateWnd;
+  using TWinControl::TWinControl;
+
+  void Dispatch(void* Message) override {
+    auto& m = *static_cast<TMessage*>(Message);
+    switch (m.Msg) {
+      case WM_PROBE:
+        m.Result = static_cast<LRESULT>(m.WParam) + m.LParam;
+        return;
+      case WM_THROW:
+        throw EInvalidOperation("boom");
+      case CN_COMMAND:
+      case CN_DRAWITEM:
+      case CN_MEASUREITEM:
+        m.Result = kReflected;
+        return;
+      default:
+        TWinControl::Dispatch(Message);
+    }
+  }
+};
+
+class ControlsWindowTest : public VclTest {};
+
+TEST_F(ControlsWindowTest, HandleNeededWithoutParentWindowRaisesAndMakesNothing) {
+  TListBox box(nullptr);
+  box.SetName("ListBox1");
+  try {
+    box.HandleNeeded();
+    FAIL() << "no exception";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "Control 'ListBox1' has no parent window");
+  }
+  EXPECT_FALSE(box.HandleAllocated());
+  // Changing the strings needs the window; reading them does not make one.
+  EXPECT_THROW(box.Items()->Add("a"), EInvalidOperation);
+  EXPECT_EQ(box.Items()->Count(), 0);
+  EXPECT_FALSE(box.HandleAllocated());
+  // A window of another library will do as the parent.
+  box.SetParentWindow(Form()->Handle());
+  box.HandleNeeded();
+  EXPECT_EQ(GetParent(box.Handle()), Form()->Handle());
+}
+
+TEST_F(ControlsWindowTest, PerformWorksWithoutAWindowAndPaintingRequestsDoNothing) {
+  TProbe probe(nullptr);
+  EXPECT_EQ(probe.Perform(WM_PROBE, 2, 3), 5);
+  // The text is kept by the control itself.
+  probe.Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("caption"));
+  char buffer[16] = {};
+  EXPECT_EQ(probe.Perform(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 7);
+  EXPECT_STREQ(buffer, "caption");
+  EXPECT_EQ(probe.Caption(), "caption");
+  probe.Invalidate();
+  probe.Repaint();
+  probe.Update();
+  probe.Perform(CM_BORDERCHANGED, 0, 0);
+  EXPECT_FALSE(probe.HandleAllocated());
+}
+
+TEST_F(ControlsWindowTest, WindowComesAfterTheParentsAndBridgesToTheMessageMap) {
+  TForm* form = new TForm(nullptr);
+  std::unique_ptr<TForm> owner(form);
+  auto* probe = new TProbe(form);
+  probe->SetParent(form);
+  probe->SetCaption("Probe");
+  EXPECT_FALSE(form->HandleAllocated());
+  const HWND hwnd = probe->Handle();
+  EXPECT_TRUE(form->HandleAllocated());
+  EXPECT_EQ(GetParent(hwnd), form->Handle());
+  EXPECT_EQ(FindControl(hwnd), probe);
+  EXPECT_EQ(FindControl(form->Handle()), form);
+  char name[32] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  EXPECT_STREQ(name, "TWinControl");  // the window class is named after the control's class
+  EXPECT_EQ(SendMessageA(hwnd, WM_PROBE, 4, 5), 9);
+  EXPECT_EQ(probe->Caption(), "Probe");  // the window's text now
+  owner.reset();
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(ControlsWindowTest, RecreateWndKeepsTheTextAndComesBackAtOnce) {
+  auto* probe = Make<TProbe>("Probe1", Rect(5, 5, 105, 45));
+  probe->SetCaption("kept");
+  const HWND before = probe->Handle();
+  probe->RecreateWnd();
+  ASSERT_TRUE(probe->HandleAllocated());
+  EXPECT_NE(probe->Handle(), before);
+  EXPECT_FALSE(IsWindow(before));
+  EXPECT_EQ(probe->Caption(), "kept");
+}
+
+TEST_F(ControlsWindowTest, BorderChangeRecalculatesTheFrameWithoutANewWindow) {
+  auto* probe = Make<TProbe>("Probe1", Rect(10, 10, 110, 60));
+  const HWND before = probe->Handle();
+  Pump();
+  MessageRecorder recorder(probe);
+  probe->Perform(CM_BORDERCHANGED, 0, 0);
+  EXPECT_EQ(probe->Handle(), before);
+  const auto& messages = recorder.Messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const TMessage& m) {
+    return m.Msg == WM_NCCALCSIZE && m.WParam == TRUE;
+  }));
+}
+
+TEST_F(ControlsWindowTest, BorderWidthAndBevelsComeOffTheClientAreaAndThePaintedRing) {
+  auto* probe = Make<TProbe>("Probe1", Rect(10, 10, 110, 60));
+  probe->SetColor(RGB(200, 0, 0));
+  probe->SetBorderWidth(3);
+  EXPECT_EQ(probe->ClientRect(), Rect(0, 0, 94, 44));
+  Pump();
+  EXPECT_EQ(Host().WindowPixel(probe->Handle(), {1, 1}), RGB(200, 0, 0));
+  probe->SetBevelEdges({beLeft, beTop});
+  probe->SetBevelInner(bvNone);
+  probe->SetBevelOuter(bvRaised);
+  probe->SetBevelKind(bkFlat);
+  EXPECT_EQ(probe->ClientRect(), Rect(0, 0, 93, 43));
+  // Without a window the same frame is worked out from the styles.
+  TProbe loose(nullptr);
+  loose.SetBounds(0, 0, 100, 50);
+  loose.SetBorderWidth(3);
+  EXPECT_EQ(loose.ClientRect(), Rect(0, 0, 94, 44));
+}
+
+struct EraseCase {
+  bool doubleBuffered;
+  bool fromOwnPainting;  // lParam == wParam
+  bool filled;
+};
+
+TEST_F(ControlsWindowTest, EraseFillsWithTheBrushUnlessDoubleBufferedAndAskedBySystem) {
+  const EraseCase cases[] = {
+      {false, false, true}, {false, true, true}, {true, false, false}, {true, true, true}};
+  for (const EraseCase& c : cases) {
+    TProbe probe(nullptr);
+    probe.SetBounds(0, 0, 8, 6);
+    probe.SetColor(RGB(0, 0, 255));
+    probe.SetDoubleBuffered(c.doubleBuffered);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 6);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 8, 6};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const auto w = reinterpret_cast<WPARAM>(dc);
+    EXPECT_EQ(probe.Perform(WM_ERASEBKGND, w, c.fromOwnPainting ? static_cast<LPARAM>(w) : 0), 1);
+    EXPECT_EQ(GetPixel(dc, 4, 3), c.filled ? RGB(0, 0, 255) : RGB(255, 255, 255))
+        << "double buffered " << c.doubleBuffered << ", own painting " << c.fromOwnPainting;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+}
+
+TEST_F(ControlsWindowTest, DoubleBufferedPaintErasesTheBitmapFirstAndShowsIt) {
+  auto* probe = Make<TProbe>("Probe1", Rect(10, 10, 50, 40));
+  probe->SetColor(RGB(0, 160, 0));
+  probe->SetDoubleBuffered(true);
+  Pump();
+  MessageRecorder recorder(probe);
+  probe->Invalidate();
+  probe->Update();
+  std::vector<TMessage> painting;
+  for (const TMessage& m : recorder.Messages())
+    if (m.Msg == WM_ERASEBKGND || m.Msg == WM_PAINT) painting.push_back(m);
+  // The system's erase (lParam 0) fills nothing; the bitmap is erased, then painted.
+  ASSERT_GE(painting.size(), 3u);
+  const TMessage& erase = painting[painting.size() - 2];
+  const TMessage& paint = painting.back();
+  EXPECT_EQ(erase.Msg, static_cast<UINT>(WM_ERASEBKGND));
+  EXPECT_NE(erase.WParam, 0u);
+  EXPECT_EQ(erase.WParam, static_cast<WPARAM>(erase.LParam));
+  EXPECT_EQ(paint.Msg, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(paint.WParam, erase.WParam);
+  EXPECT_EQ(ClientPixel(probe, 20, 15), RGB(0, 160, 0));
+}
+
+TEST_F(ControlsWindowTest, ParentReflectsChildNotificationsAsCnMessages) {
+  auto* probe = Make<TProbe>("Probe1", Rect(0, 0, 50, 20));
+  const HWND child = probe->Handle();
+  const HWND parent = Form()->Handle();
+  DRAWITEMSTRUCT dis{ODT_LISTBOX, 0, 0, ODA_DRAWENTIRE, 0, child, nullptr, {}, 0};
+  DRAWITEMSTRUCT menuDraw = dis;
+  menuDraw.CtlType = ODT_MENU;
+  MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(child)), 0, 0, 0, 0};
+  struct Case {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    UINT reflected;  // 0: not reflected
+  } cases[] = {
+      {WM_COMMAND, MAKEWPARAM(1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(child), CN_COMMAND},
+      {WM_COMMAND, MAKEWPARAM(1, 0), 0, 0},
+      {WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis), CN_DRAWITEM},
+      {WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&menuDraw), 0},
+      {WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis), CN_MEASUREITEM},
+  };
+  for (const Case& c : cases) {
+    MessageRecorder recorder(probe);
+    const LRESULT result = SendMessageA(parent, c.msg, c.wParam, c.lParam);
+    if (c.reflected) {
+      EXPECT_EQ(result, kReflected) << std::hex << c.msg;
+      ASSERT_EQ(recorder.Count(c.reflected), 1) << std::hex << c.msg;
+      EXPECT_EQ(recorder.Messages().front().WParam, c.wParam);
+      EXPECT_EQ(recorder.Messages().front().LParam, c.lParam);
+    } else {
+      EXPECT_TRUE(recorder.Messages().empty()) << std::hex << c.msg;
+    }
+  }
+}
+
+TEST_F(ControlsWindowTest, ExceptionsFromTheWindowProcedureGoToTheInstalledHandler) {
+  auto* probe = Make<TProbe>("Probe1", Rect(0, 0, 50, 20));
+  const TApplicationHandleException previous = ApplicationHandleException();
+  static TObject* sender = nullptr;
+  static std::string message;
+  SetApplicationHandleException([](TObject* Sender) {
+    sender = Sender;
+    try {
+      throw;
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+  });
+  EXPECT_NO_THROW(SendMessageA(probe->Handle(), WM_THROW, 0, 0));
+  EXPECT_EQ(sender, probe);
+  EXPECT_EQ(message, "boom");
+  // Perform calls the window procedure directly: the caller gets the exception.
+  EXPECT_THROW(probe->Perform(WM_THROW, 0, 0), EInvalidOperation);
+  SetApplicationHandleException(nullptr);
+  EXPECT_THROW(SendMessageA(probe->Handle(), WM_THROW, 0, 0), EInvalidOperation);
+  SetApplicationHandleException(previous);
+}
+
+TEST_F(ControlsWindowTest, TabOrderIsTheZOrderOfTheWindows) {
+  auto* a = Make<TProbe>("A", Rect(0, 0, 10, 10));
+  auto* b = Make<TProbe>("B", Rect(20, 0, 30, 10));
+  auto* c = Make<TProbe>("C", Rect(40, 0, 50, 10));
+  c->SetTabOrder(0);
+  EXPECT_EQ(c->TabOrder(), 0);
+  EXPECT_EQ(a->TabOrder(), 1);
+  EXPECT_EQ(b->TabOrder(), 2);
+  const HWND first = GetWindow(Form()->Handle(), GW_CHILD);
+  EXPECT_EQ(first, c->Handle());
+  EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), a->Handle());
+  EXPECT_EQ(GetWindow(a->Handle(), GW_HWNDNEXT), b->Handle());
+  b->SetTabOrder(99);  // clamped to the last place
+  EXPECT_EQ(b->TabOrder(), 2);
+}
+
+TEST_F(ControlsWindowTest, AlignedChildrenShareTheClientAreaAndAnchorsFollowResizing) {
+  auto* left = Make<TProbe>("Left", Rect(0, 0, 50, 10));
+  auto* client = Make<TProbe>("Client", Rect(0, 0, 10, 10));
+  auto* top = Make<TProbe>("Top", Rect(0, 0, 10, 20));
+  auto* corner = Make<TProbe>("Corner", Rect(300, 250, 340, 270));
+  corner->SetAnchors({akRight, akBottom});
+  left->SetAlign(alLeft);
+  client->SetAlign(alClient);
+  top->SetAlign(alTop);
+  EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 400, 20));
+  EXPECT_EQ(left->BoundsRect(), Rect(0, 20, 50, 300));
+  EXPECT_EQ(client->BoundsRect(), Rect(50, 20, 400, 300));
+  Form()->SetClientWidth(500);
+  Form()->SetClientHeight(200);
+  EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 500, 20));
+  EXPECT_EQ(left->BoundsRect(), Rect(0, 20, 50, 200));
+  EXPECT_EQ(client->BoundsRect(), Rect(50, 20, 500, 200));
+  EXPECT_EQ(corner->BoundsRect(), Rect(400, 150, 440, 170));
+}
+
+TEST_F(ControlsWindowTest, ChildrenFollowTheParentsFontAndColourUntilGivenTheirOwn) {
+  auto* probe = Make<TProbe>("Probe1", Rect(0, 0, 10, 10));
+  probe->SetParentColor(true);
+  Form()->Font()->SetHeight(-15);
+  Form()->SetColor(clYellow);
+  EXPECT_EQ(probe->Font()->Height(), -15);
+  EXPECT_TRUE(probe->ParentFont());
+  EXPECT_EQ(probe->Color(), clYellow);
+  EXPECT_EQ(probe->Brush()->Color(), clYellow);
+  probe->Font()->SetHeight(-9);  // in place
+  probe->SetColor(clRed);
+  EXPECT_FALSE(probe->ParentFont());
+  EXPECT_FALSE(probe->ParentColor());
+  Form()->Font()->SetHeight(-20);
+  Form()->SetColor(clLime);
+  EXPECT_EQ(probe->Font()->Height(), -9);
+  EXPECT_EQ(probe->Color(), clRed);
+}
+
+}  // namespace

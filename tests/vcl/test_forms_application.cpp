@@ -1,0 +1,235 @@
+// TApplication: the message loop with exceptions reported and the loop going on, closing the main
+// form, ShowException's text, the default title, Tab navigation, the program icon, the manifest.
+#include "test_controls_fixture.h"
+
+namespace {
+
+using vcltest::VclTest;
+
+struct Shown {
+  std::string text;
+  std::string caption;
+  UINT type;
+};
+
+class ApplicationTest : public VclTest {
+ protected:
+  // Answers every message box with OK and keeps what it showed.
+  std::vector<Shown>& CatchMessageBoxes() {
+    win32::controls::SetMessageBoxHook([this](const win32::controls::MessageBoxRequest& r) {
+      FShown.push_back({r.text, r.caption, r.type});
+      return IDOK;
+    });
+    return FShown;
+  }
+
+  TForm* MakeMainForm() {
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    form->SetBounds(100, 100, 300, 200);
+    return form;
+  }
+
+  static TCheckBox* AddCheckBox(TForm* form, const char* name, int top) {
+    auto* box = new TCheckBox(form);
+    box->SetName(name);
+    box->SetBounds(10, top, 100, 17);
+    box->SetParent(form);
+    return box;
+  }
+
+ private:
+  std::vector<Shown> FShown;
+};
+
+TEST_F(ApplicationTest, ExceptionFromAHandlerIsReportedAndTheLoopGoesOn) {
+  std::vector<Shown>& shown = CatchMessageBoxes();
+  TForm* form = MakeMainForm();
+  TCheckBox* box = AddCheckBox(form, "CheckBox1", 10);
+  int clicks = 0;
+  box->SetOnClick([&](TObject*) {
+    ++clicks;
+    if (clicks == 1) throw EConvertError("'x' is not a valid integer value");
+    if (clicks == 2) Abort();  // silent
+  });
+  bool lastEventRan = false;
+  Host().Schedule([&] { win32::headless::ClickAt(box->Handle(), {6, 8}); });
+  Host().Schedule([&] { win32::headless::ClickAt(box->Handle(), {6, 8}); });
+  Host().Schedule([&] {
+    lastEventRan = true;
+    win32::user::InjectCloseRequest(form->Handle());
+  });
+  Application->Run();
+  EXPECT_TRUE(lastEventRan);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "'x' is not a valid integer value.");
+  EXPECT_EQ(shown[0].caption, Application->Title());
+  EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
+  // Closing the main form ended the loop but left the form to the application.
+  EXPECT_EQ(Application->MainForm(), form);
+}
+
+TEST_F(ApplicationTest, ShowExceptionEndsTheTextWithAFullStopOnlyAfterHigherCharacters) {
+  std::vector<Shown>& shown = CatchMessageBoxes();
+  const std::pair<const char*, const char*> cases[] = {
+      {"List index out of bounds (3)", "List index out of bounds (3)"},  // ')' sorts before '.'
+      {"Bitmap image is not valid", "Bitmap image is not valid."},
+      {"Already ends.", "Already ends."},
+      {"Shout!", "Shout!"},
+      {"Count 1", "Count 1."},
+      {"", ""},
+  };
+  for (const auto& [message, text] : cases) {
+    Exception e(message);
+    Application->ShowException(&e);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, text) << message;
+  }
+  // Exceptions of other kinds are shown with their text; EAbort is not shown at all.
+  shown.clear();
+  const auto report = [](auto exception) {
+    try {
+      throw exception;
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
+  };
+  report(EAbort(SOperationAborted));
+  report(std::runtime_error("disk full"));
+  report(42);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "disk full.");
+  EXPECT_EQ(shown[1].text, "");
+  // OnException takes over from ShowException.
+  std::string seen;
+  Application->SetOnException([&](TObject*, Exception* E) { seen = E->Message(); });
+  report(EInvalidOperation("handled elsewhere"));
+  EXPECT_EQ(seen, "handled elsewhere");
+  EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(ApplicationTest, DefaultTitleIsTheProgramNameWithLowerCaseAfterTheFirstLetter) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/opt/demo/ZestListBoxDemo", "Zestlistboxdemo"},
+      {"ZestListBoxDemo.exe", "Zestlistboxdemo"},
+      {"/usr/bin/My.Tool.BIN", "My.tool"},
+      {"/usr/bin/.hidden", ".hidden"},
+      {"lower", "lower"},
+      {"", ""},
+  };
+  for (const auto& [exe, title] : cases) EXPECT_EQ(DefaultApplicationTitle(exe), title) << exe;
+  EXPECT_EQ(Application->Title(), DefaultApplicationTitle(Application->ExeName()));
+  EXPECT_EQ(Application->Title(), "test_vcl");
+  Application->SetTitle("Mine");
+  EXPECT_EQ(Application->Title(), "Mine");
+}
+
+TEST_F(ApplicationTest, TabMovesTheFocusThroughTheTabStopsInTabOrder) {
+  TForm* form = MakeMainForm();
+  TCheckBox* a = AddCheckBox(form, "A", 10);
+  TCheckBox* b = AddCheckBox(form, "B", 30);
+  TCheckBox* c = AddCheckBox(form, "C", 50);
+  TCheckBox* hidden = AddCheckBox(form, "Hidden", 70);
+  TCheckBox* noStop = AddCheckBox(form, "NoStop", 90);
+  hidden->SetVisible(false);
+  noStop->SetTabStop(false);
+  c->SetTabOrder(0);
+  form->Show();
+  Application->ProcessMessages();
+  EXPECT_TRUE(c->Focused());  // the first tab stop when the form became active
+  EXPECT_EQ(form->ActiveControl(), c);
+  const auto tab = [](bool shift) {
+    if (shift) win32::user::InjectKeyDown(VK_SHIFT);
+    win32::headless::PressKey(VK_TAB);
+    if (shift) win32::user::InjectKeyUp(VK_SHIFT);
+    Application->ProcessMessages();
+  };
+  tab(false);
+  EXPECT_TRUE(a->Focused());
+  tab(false);
+  EXPECT_TRUE(b->Focused());
+  tab(false);
+  EXPECT_TRUE(c->Focused());  // around, past the hidden one and the one without a tab stop
+  tab(true);
+  EXPECT_TRUE(b->Focused());
+  EXPECT_EQ(form->ActiveControl(), b);
+}
+
+TEST_F(ApplicationTest, ProgramIconComesFromTheIconGroupAndGoesToTheMainWindow) {
+  // Borrow the test program's icon group as MAINICON.
+  const HRSRC group = FindResourceA(nullptr, "TESTICON", RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr);
+  const void* bytes = LockResource(LoadResource(nullptr, group));
+  ASSERT_TRUE(RegisterResource(RT_GROUP_ICON, "MAINICON", bytes, SizeofResource(nullptr, group)));
+  struct Unregister {
+    ~Unregister() { UnregisterResource(RT_GROUP_ICON, "MAINICON"); }
+  } unregister;
+  DoneApplication();
+  ASSERT_FALSE(Application->Icon()->Empty());
+  EXPECT_EQ(Application->Icon()->Width(), 16);  // the larger of its 16 x 16 and 8 x 8 images
+  TForm* form = MakeMainForm();
+  ASSERT_NE(Host().View(form->Handle()), nullptr);
+  EXPECT_NE(Host().View(form->Handle())->icon, nullptr);
+}
+
+TEST_F(ApplicationTest, DestroyingTheApplicationRunsOnDestroyAndThenNoMoreEvents) {
+  TForm* form = MakeMainForm();
+  auto* box = new TListBox(form);
+  box->SetBounds(0, 0, 100, 100);
+  box->SetStyle(lbOwnerDrawFixed);
+  box->SetParent(form);
+  box->Items()->Add("a");
+  form->Show();
+  box->SetFocus();
+  Application->ProcessMessages();
+  bool destroying = false;
+  int drawsAfter = 0;
+  int drawsBefore = 0;
+  box->SetOnDrawItem([&](TWinControl*, int, const TRect&, TOwnerDrawState) {
+    ++(destroying ? drawsAfter : drawsBefore);
+  });
+  form->SetOnDestroy([&](TObject*) { destroying = true; });
+  box->Repaint();
+  DoneApplication();
+  EXPECT_GT(drawsBefore, 0);
+  EXPECT_TRUE(destroying);
+  EXPECT_EQ(drawsAfter, 0);
+}
+
+TEST_F(ApplicationTest, ManifestAsksForCommonControls6) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"(<dependency><dependentAssembly><assemblyIdentity type="win32"
+          name="Microsoft.Windows.Common-Controls" version="6.0.0.0" language="*"/></dependentAssembly>
+          </dependency>)",
+       true},
+      {R"(<assemblyIdentity version='6.0.0.0' name='Microsoft.Windows.Common-Controls'/>)", true},
+      {R"(<assemblyIdentity name="Microsoft.Windows.Common-Controls" version="5.82.0.0"/>)", false},
+      {R"(<assemblyIdentity name="Other" version="6.0.0.0"/><description>Microsoft.Windows.Common-Controls</description>)",
+       false},
+      {"", false},
+  };
+  for (const auto& [manifest, expected] : cases)
+    EXPECT_EQ(ManifestRequestsCommonControls6(manifest), expected) << manifest;
+}
+
+TEST_F(ApplicationTest, ClosingAnotherFormHidesItAndReleaseFreesIt) {
+  TForm* main = MakeMainForm();
+  TForm* other = nullptr;
+  Application->CreateForm(other);
+  ASSERT_NE(main, other);
+  other->Show();
+  Application->ProcessMessages();
+  other->Close();
+  EXPECT_FALSE(other->Visible());
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_EQ(Screen->FormCount(), 2);
+  other->SetOnClose([](TObject*, TCloseAction& action) { action = caFree; });
+  other->Close();
+  Application->ProcessMessages();
+  EXPECT_EQ(Screen->FormCount(), 1);
+  EXPECT_EQ(Screen->Forms(0), main);
+}
+
+}  // namespace
