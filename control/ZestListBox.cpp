@@ -1,0 +1,507 @@
+#include "control/ZestListBox.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+// Fixed insets inside a row, whatever ItemMargin says: 3 around the picture and the text, 2
+// between the picture and the text and between the caption and the extended text.
+constexpr int kRowInset = 3;
+constexpr int kGap = 2;
+// The header band sits inside the 2-pixel sunken client edge; its text 2 pixels further in.
+constexpr int kBandInset = 2;
+constexpr int kHeaderTextInset = 2;
+
+constexpr std::array<const char*, 3> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
+
+COLORREF RGBOf(TColor Color) {
+  return static_cast<COLORREF>(ColorToRGB(Color));
+}
+
+UINT AlignmentFormat(TAlignment Alignment) {
+  switch (Alignment) {
+    case taRightJustify:
+      return DT_RIGHT;
+    case taCenter:
+      return DT_CENTER;
+    default:
+      return DT_LEFT;
+  }
+}
+
+// LB_SETITEMHEIGHT carries the height in the low word, the high word zero.
+LPARAM RowHeightParam(int Height) {
+  return static_cast<LPARAM>(static_cast<std::uint16_t>(Height));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TLZestItem
+
+TLZestItem::TLZestItem(TCollection* Collection)
+    : TCollectionItem(Collection),
+      FPicture(std::make_unique<TPicture>()),
+      FExPicture(std::make_unique<TPicture>()),
+      FCaption("ZestItem " + std::to_string(Index() + 1)) {}
+
+TLZestItem::~TLZestItem() = default;
+
+void TLZestItem::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TLZestItem*>(Source);
+  if (!source) {
+    TCollectionItem::Assign(Source);
+    return;
+  }
+  FPicture->Assign(source->FPicture.get());
+  FExPicture->Assign(source->FExPicture.get());
+  FCaption = source->FCaption;
+  FExText = source->FExText;
+  FHeight = source->FHeight;
+  FExHeight = source->FExHeight;
+}
+
+void TLZestItem::SetPicture(TPicture* Value) {
+  FPicture->Assign(Value);
+  Changed(true);
+}
+
+void TLZestItem::SetExPicture(TPicture* Value) {
+  FExPicture->Assign(Value);
+  if (FExpanded) Changed(true);
+}
+
+void TLZestItem::SetCaption(const AnsiString& Value) {
+  FCaption = Value;
+  Changed(true);
+}
+
+void TLZestItem::SetExText(const AnsiString& Value) {
+  FExText = Value;
+  if (FExpanded) Changed(true);
+}
+
+void TLZestItem::SetHeight(int Value) {
+  FHeight = Value;
+  SetRowHeight(FHeight);
+}
+
+void TLZestItem::SetExHeight(int Value) {
+  FExHeight = Value;
+  if (FExpanded) SetRowHeight(FExHeight);
+}
+
+void TLZestItem::SetRowHeight(int Value) {
+  TCollection* collection = Collection();
+  if (!collection) return;
+  auto* listBox = dynamic_cast<TZestListBox*>(collection->Owner());
+  if (!listBox) return;
+  listBox->Perform(LB_SETITEMHEIGHT, static_cast<WPARAM>(Index()), RowHeightParam(Value));
+  listBox->Invalidate();
+}
+
+const TClassInfo& TLZestItem::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TLZestItem, TCollectionItem>("TLZestItem")
+          .Object("Picture", &TLZestItem::Picture)
+          .Object("ExPicture", &TLZestItem::ExPicture)
+          .Str("Caption", &TLZestItem::Caption, &TLZestItem::SetCaption)
+          .Str("ExText", &TLZestItem::ExText, &TLZestItem::SetExText)
+          .Int("Height", &TLZestItem::Height, &TLZestItem::SetHeight, 20)
+          .Int("ExHeight", &TLZestItem::ExHeight, &TLZestItem::SetExHeight, 20);
+  return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TLZestItems
+
+TLZestItems::TLZestItems(TZestListBox* ListBox)
+    : TCollection(&TLZestItem::StaticClassInfo()), FListBox(ListBox) {}
+
+TLZestItems::~TLZestItems() = default;
+
+void TLZestItems::Update(TCollectionItem* Item) {
+  TCollection::Update(Item);
+  TStrings* strings = FListBox->Items();
+  strings->Clear();
+  for (int i = 0; i < Count(); ++i) {
+    // An item whose constructor is still running has no caption yet.
+    const TCollectionItem* item = TCollection::Items(i);
+    strings->Add(item == ConstructingItem() ? AnsiString() : Items(i)->Caption());
+  }
+  FListBox->Invalidate();
+}
+
+TPersistent* TLZestItems::GetOwner() const {
+  return FListBox;
+}
+
+void TLZestItems::DoItemChange(TCollectionItem* Item) {
+  if (FOnItemChange) FOnItemChange(Item);
+}
+
+const TClassInfo& TLZestItems::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TLZestItems, TCollection>("TLZestItems")
+          .Event("OnItemChange", &TLZestItems::OnItemChange, &TLZestItems::SetOnItemChange);
+  return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// NineSliceBlt
+
+void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
+                  int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
+                  bool DrawCentre) {
+  const int X = DestX, Y = DestY, W = DestWidth, H = DestHeight;
+  const int SX = SrcX, SY = SrcY, SW = SrcWidth, SH = SrcHeight;
+  const int MX = MarginX, MY = MarginY;
+  const int XR = X + W - MX, SXR = SX + SW - MX;
+  const int YB = Y + H - MY, SYB = SY + SH - MY;
+
+  BitBlt(DestDC, X, Y, MX, MY, SrcDC, SX, SY, SRCCOPY);
+  BitBlt(DestDC, XR, Y, MX, MY, SrcDC, SXR, SY, SRCCOPY);
+  BitBlt(DestDC, X, YB, MX, MY, SrcDC, SX, SYB, SRCCOPY);
+  BitBlt(DestDC, XR, YB, MX, MY, SrcDC, SXR, SYB, SRCCOPY);
+
+  StretchBlt(DestDC, X, Y + MY, MX, H - 2 * MY, SrcDC, SX, SY + MY, MX, SH - 2 * MY, SRCCOPY);
+  StretchBlt(DestDC, X + MX, Y, W - 2 * MX, MY, SrcDC, SX + MX, SY, SW - 2 * MX, MY, SRCCOPY);
+  StretchBlt(DestDC, XR, Y + MY, MX, H - 2 * MY, SrcDC, SXR, SY + MY, MX, SH - 2 * MY, SRCCOPY);
+  StretchBlt(DestDC, X + MX, YB, W - 2 * MX, MY, SrcDC, SX + MX, SYB, SW - 2 * MX, MY, SRCCOPY);
+  if (DrawCentre)
+    StretchBlt(DestDC, X + MX, Y + MY, W - 2 * MX, H - 2 * MY, SrcDC, SX + MX, SY + MY, SW - 2 * MX,
+               SH - 2 * MY, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TZestListBox
+
+TZestListBox::TZestListBox(TComponent* AOwner)
+    : TCustomListBox(AOwner), FZestItems(std::make_unique<TLZestItems>(this)) {
+  SetStyle(lbOwnerDrawVariable);
+  FItemBitmap = std::make_unique<TBitmap>();
+  FBuffer = std::make_unique<TBitmap>();
+  FHeaderFont = std::make_unique<TFont>();
+  FExFont = std::make_unique<TFont>();
+  SetOnMeasureItem([this](TWinControl* Control, int Index, int& Height) {
+    MyMeasureItem(Control, Index, Height);
+  });
+  SetOnDrawItem([this](TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State) {
+    MyDrawItem(Control, Index, Rect, State);
+  });
+}
+
+TZestListBox::~TZestListBox() {
+  FZestItems.reset();
+  FHeader.clear();
+  FItemBitmap.reset();
+  FBuffer.reset();
+  FHeaderFont.reset();
+  FExFont.reset();
+  // The list box destroys the window after this; nothing may call back into the parts gone.
+  SetOnMeasureItem(nullptr);
+  SetOnDrawItem(nullptr);
+  if (FPrototype) FPrototype->RemoveFreeNotification(this);
+}
+
+void TZestListBox::SetItemBitmap(TBitmap* Value) {
+  FItemBitmap->Assign(Value);
+  SetBaseRowHeight(FItemBitmap->Height());
+  Repaint();
+}
+
+void TZestListBox::SetItemMargin(int Value) {
+  FItemMargin = Value;
+  if (ComponentState().Contains(csReading)) return;
+  Repaint();
+}
+
+void TZestListBox::SetShowHeader(bool Value) {
+  if (Value == FShowHeader) return;
+  FShowHeader = Value;
+  if (ReadingState()) return;
+  RecalculateFrame();
+}
+
+void TZestListBox::SetHeaderHeight(int Value) {
+  if (Value == FHeaderHeight) return;
+  FHeaderHeight = Value;
+  if (ReadingState()) return;
+  RecalculateFrame();
+}
+
+void TZestListBox::SetHeaderColor(TColor Value) {
+  if (Value == FHeaderColor) return;
+  FHeaderColor = Value;
+  if (ReadingState()) return;
+  if (FShowHeader) WMNCPaint();
+}
+
+void TZestListBox::SetHeader(const AnsiString& Value) {
+  if (Value == FHeader) return;
+  FHeader = Value;
+  if (ReadingState()) return;
+  if (FShowHeader) WMNCPaint();
+}
+
+void TZestListBox::SetHeaderFont(TFont* Value) {
+  FHeaderFont->Assign(Value);
+  if (ReadingState()) return;
+  if (FShowHeader) WMNCPaint();
+}
+
+void TZestListBox::SetHeaderAlignment(TAlignment Value) {
+  if (Value == FHeaderAlignment) return;
+  FHeaderAlignment = Value;
+  if (ReadingState()) return;
+  if (FShowHeader) WMNCPaint();
+}
+
+void TZestListBox::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  if (ReadingState()) return;
+  Invalidate();
+}
+
+void TZestListBox::SetZestItems(TLZestItems* Value) {
+  FZestItems->Assign(Value);
+}
+
+void TZestListBox::SetItemColor1(TColor Value) {
+  if (Value == FItemColor1) return;
+  FItemColor1 = Value;
+  if (ReadingState()) return;
+  Invalidate();
+}
+
+void TZestListBox::SetItemColor2(TColor Value) {
+  if (Value == FItemColor2) return;
+  FItemColor2 = Value;
+  if (ReadingState()) return;
+  Invalidate();
+}
+
+void TZestListBox::SetAllowExpand(bool Value) {
+  if (Value == FAllowExpand) return;
+  FAllowExpand = Value;
+  if (ReadingState()) return;
+  Invalidate();
+}
+
+void TZestListBox::SetExFont(TFont* Value) {
+  FExFont->Assign(Value);
+  if (ReadingState()) return;
+  Invalidate();
+}
+
+// The prototype is followed for its destruction, so the reference never outlives it.
+void TZestListBox::SetPrototype(TZestListBox* Value) {
+  if (FPrototype && FPrototype != Value && FPrototype != this)
+    FPrototype->RemoveFreeNotification(this);
+  FPrototype = Value;
+  if (!Value) return;
+  if (Value != this) Value->FreeNotification(this);
+  SetColor(Value->Color());
+  FItemMargin = Value->FItemMargin;
+  SetBaseRowHeight(Value->ItemHeight());
+}
+
+void TZestListBox::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomListBox::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPrototype) FPrototype = nullptr;
+}
+
+// The inherited step runs first (it ends the loading state and applies anchors); the base row
+// height then comes from the skin that painting will use.
+void TZestListBox::Loaded() {
+  TCustomListBox::Loaded();
+  SetBaseRowHeight(Skin()->Height());
+}
+
+TBitmap* TZestListBox::Skin() const {
+  return FPrototype ? FPrototype->FItemBitmap.get() : FItemBitmap.get();
+}
+
+void TZestListBox::RecalculateFrame() {
+  Perform(CM_BORDERCHANGED, 0, 0);
+}
+
+void TZestListBox::WMNCPaint() {
+  const HWND window = Handle();
+  const HDC dc = GetWindowDC(window);
+  const HBRUSH brush = CreateSolidBrush(RGBOf(FHeaderColor));
+  // Whatever the font or the text raise, the brush and the context go back.
+  struct Release {
+    HWND window;
+    HDC dc;
+    HBRUSH brush;
+    ~Release() {
+      DeleteObject(brush);
+      ReleaseDC(window, dc);
+    }
+  } release{window, dc, brush};
+
+  RECT rect;
+  SetRect(&rect, kBandInset, kBandInset, Width() - kBandInset, FHeaderHeight + kBandInset);
+  FillRect(dc, &rect, brush);
+  SetBkMode(dc, TRANSPARENT);
+  rect.left += kHeaderTextInset;
+  rect.right -= kHeaderTextInset;
+  SelectObject(dc, FHeaderFont->Handle());
+  SetTextColor(dc, RGBOf(FHeaderFont->Color()));
+  const UINT format =
+      DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | AlignmentFormat(FHeaderAlignment);
+  DrawTextA(dc, FHeader.c_str(), -1, &rect, format);
+}
+
+void TZestListBox::Dispatch(void* Message) {
+  auto* message = static_cast<TMessage*>(Message);
+  switch (message->Msg) {
+    case WM_ERASEBKGND:
+      EraseBkgnd(message);
+      return;
+    case WM_NCCALCSIZE:
+      TCustomListBox::Dispatch(message);
+      WMNCCalcSize(message);
+      return;
+    case WM_NCPAINT:
+      if (FShowHeader) WMNCPaint();
+      TCustomListBox::Dispatch(message);
+      return;
+    default:
+      TCustomListBox::Dispatch(message);
+  }
+}
+
+void TZestListBox::WMNCCalcSize(TMessage* Message) {
+  if (Message->WParam && FShowHeader) {
+    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message->LParam);
+    params->rgrc[0].top += FHeaderHeight;
+  }
+  Message->Result = 0;
+}
+
+void TZestListBox::EraseBkgnd(TMessage* Message) {
+  RECT rect;
+  GetClientRect(Handle(), &rect);
+  for (int row = static_cast<int>(Perform(LB_GETTOPINDEX, 0, 0)); row < Items()->Count(); ++row)
+    rect.top += static_cast<int>(Perform(LB_GETITEMHEIGHT, static_cast<WPARAM>(row), 0));
+  if (!DoubleBuffered() || Message->WParam == static_cast<WPARAM>(Message->LParam))
+    FillRect(reinterpret_cast<HDC>(Message->WParam), &rect, Brush()->Handle());
+  Message->Result = 1;
+}
+
+void TZestListBox::MyMeasureItem(TWinControl* /*Control*/, int Index, int& Height) {
+  if (!FZestItems || Index < 0 || Index >= FZestItems->Count()) return;
+  const TLZestItem* item = FZestItems->Items(Index);
+  // Measured while its constructor runs: the item has no height yet.
+  Height = item == FZestItems->ConstructingItem() ? 0 : item->FHeight;
+}
+
+void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& Rect,
+                              TOwnerDrawState State) {
+  if (!FZestItems) return;
+  const bool selected = State.Contains(odSelected);
+  TLZestItem* item = nullptr;
+  if (Index >= 0 && Index < FZestItems->Count() &&
+      FZestItems->TCollection::Items(Index) != FZestItems->ConstructingItem())
+    item = FZestItems->Items(Index);
+
+  if (FAllowExpand && item && selected != item->FExpanded) {
+    item->FExpanded = !item->FExpanded;
+    if (item->FHeight != item->FExHeight) {
+      // Painted at its new height by the repaint that follows, not now at the old one.
+      const int height = item->FExpanded ? item->FExHeight : item->FHeight;
+      Perform(LB_SETITEMHEIGHT, static_cast<WPARAM>(Index), RowHeightParam(height));
+      Invalidate();
+      return;
+    }
+  }
+  PaintRow(item, Index, Rect, selected);
+}
+
+void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected) {
+  const int width = Rect.Right - Rect.Left;
+  const int height = Rect.Bottom - Rect.Top;
+  FBuffer->SetWidth(width);
+  FBuffer->SetHeight(height);
+  TCanvas* buffer = FBuffer->Canvas();
+
+  TBitmap* skin = Skin();
+  if (Selected && !skin->Empty()) {
+    NineSliceBlt(buffer->Handle(), 0, 0, width, height, skin->Canvas()->Handle(), 0, 0,
+                 skin->Width(), skin->Height(), FItemMargin, FItemMargin, true);
+  } else {
+    // A skin without an image leaves a selected row on its unselected colour.
+    buffer->Brush()->SetColor(Index % 2 == 0 ? FItemColor1 : FItemColor2);
+    buffer->FillRect(buffer->ClipRect());
+  }
+
+  RECT text;
+  SetRect(&text, kRowInset, kRowInset, width - kRowInset, height - kRowInset);
+  if (Item) {
+    TPicture* picture = nullptr;
+    if (Item->FExpanded && Item->FExPicture->Graphic())
+      picture = Item->FExPicture.get();
+    else if (Item->FPicture->Graphic())
+      picture = Item->FPicture.get();
+    if (picture) {
+      buffer->Draw(kRowInset, kRowInset, picture->Graphic());
+      text.left += picture->Width() + kGap;
+    }
+  }
+
+  buffer->Font()->Assign(Font());
+  const AnsiString caption = Items()->Strings(Index);
+  SetBkMode(buffer->Handle(), TRANSPARENT);
+  const bool wrapped = Item && Selected && !Item->FExText.empty();
+  UINT format =
+      wrapped ? DT_END_ELLIPSIS | DT_WORDBREAK : DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
+  format |= AlignmentFormat(FAlignment);
+  text.top += DrawTextA(buffer->Handle(), caption.c_str(), -1, &text, format) + kGap;
+
+  if (Item && Selected && Item->FExpanded && !Item->FExText.empty()) {
+    buffer->Font()->Assign(FExFont.get());
+    DrawTextA(buffer->Handle(), Item->FExText.c_str(), -1, &text, DT_END_ELLIPSIS | DT_WORDBREAK);
+  }
+
+  BitBlt(Canvas()->Handle(), Rect.Left, Rect.Top, width, height, buffer->Handle(), 0, 0, SRCCOPY);
+  FBuffer->SetWidth(0);
+  FBuffer->SetHeight(0);
+}
+
+const TClassInfo& TZestListBox::StaticClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TZestListBox, TCustomListBox>("TZestListBox")
+          .Object("ItemBitmap", &TZestListBox::ItemBitmap)
+          .Int("ItemMargin", &TZestListBox::ItemMargin, &TZestListBox::SetItemMargin, 0)
+          .Bool("ShowHeader", &TZestListBox::ShowHeader, &TZestListBox::SetShowHeader, true)
+          .Bool("AllowExpand", &TZestListBox::AllowExpand, &TZestListBox::SetAllowExpand, true)
+          .Int("HeaderHeight", &TZestListBox::HeaderHeight, &TZestListBox::SetHeaderHeight, 18)
+          .Int("HeaderColor", &TZestListBox::HeaderColor, &TZestListBox::SetHeaderColor,
+               clActiveBorder, "TColor")
+          .Str("Header", &TZestListBox::Header, &TZestListBox::SetHeader)
+          .Object("HeaderFont", &TZestListBox::HeaderFont)
+          .Enum("HeaderAlignment", &TZestListBox::HeaderAlignment,
+                &TZestListBox::SetHeaderAlignment, kAlignmentNames, taLeftJustify)
+          .Enum("Alignment", &TZestListBox::Alignment, &TZestListBox::SetAlignment, kAlignmentNames,
+                taLeftJustify)
+          .Object("ZestItems", &TZestListBox::ZestItems)
+          .Int("ItemColor1", &TZestListBox::ItemColor1, &TZestListBox::SetItemColor1, clWhite,
+               "TColor")
+          .Int("ItemColor2", &TZestListBox::ItemColor2, &TZestListBox::SetItemColor2, clGray,
+               "TColor")
+          .Object("ExFont", &TZestListBox::ExFont)
+          .Component("Prototype", &TZestListBox::Prototype, &TZestListBox::SetPrototype);
+  return info;
+}
+
+void Register() {
+  RegisterComponents("Samples", {ClassOf<TZestListBox>()});
+}
+
+void InitializeZestListBoxUnit() {
+  RegisterClasses({ClassOf<TZestListBox>()});
+}

@@ -1,0 +1,173 @@
+// Unit ZestListBox: an owner-drawn list box whose rows carry a picture, a caption and, while
+// selected, an extended text and picture; a selected row may grow to a second height. The rows
+// are described by an item collection whose captions the list box strings mirror; a header band
+// is painted in the window frame above the rows; the selected row is drawn on a skin bitmap
+// stretched by NineSliceBlt.
+#pragma once
+
+#include <vcl/Classes.h>
+#include <vcl/Controls.h>
+#include <vcl/Graphics.h>
+#include <vcl/StdCtrls.h>
+#include <win32/Win32.h>
+
+class TZestListBox;
+
+// One row: its caption, pictures and heights. FExpanded is written only by the row painting.
+class TLZestItem : public TCollectionItem {
+  ZEST_CLASSINFO(TLZestItem)
+ public:
+  explicit TLZestItem(TCollection* Collection);
+  ~TLZestItem() override;
+
+  // From another TLZestItem: pictures, texts and both heights (not the expanded flag).
+  void Assign(TPersistent* Source) override;
+
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TPicture* Value);
+  TPicture* ExPicture() const { return FExPicture.get(); }
+  void SetExPicture(TPicture* Value);
+  const AnsiString& Caption() const { return FCaption; }
+  void SetCaption(const AnsiString& Value);
+  const AnsiString& ExText() const { return FExText; }
+  void SetExText(const AnsiString& Value);
+  int Height() const { return FHeight; }
+  void SetHeight(int Value);
+  int ExHeight() const { return FExHeight; }
+  void SetExHeight(int Value);
+
+  bool Expanded() const { return FExpanded; }
+
+ private:
+  friend class TZestListBox;  // the row painting flips FExpanded
+  // LB_SETITEMHEIGHT for this row; nothing for an item outside a collection.
+  void SetRowHeight(int Value);
+
+  int FHeight = 20;
+  int FExHeight = 20;
+  std::unique_ptr<TPicture> FPicture;
+  std::unique_ptr<TPicture> FExPicture;
+  AnsiString FCaption;
+  AnsiString FExText;
+  bool FExpanded = false;
+};
+
+using TCollectionItemEvent = std::function<void(TCollectionItem* Item)>;
+
+// The rows of one TZestListBox. Every change notice rebuilds the list box strings from the
+// captions (one rebuild per update bracket); height changes resize a row without a rebuild.
+class TLZestItems : public TCollection {
+  ZEST_CLASSINFO(TLZestItems)
+ public:
+  explicit TLZestItems(TZestListBox* ListBox);
+  ~TLZestItems() override;
+
+  TLZestItem* Items(int Index) const { return static_cast<TLZestItem*>(GetItem(Index)); }
+  TLZestItem* Add() { return static_cast<TLZestItem*>(TCollection::Add()); }
+
+  const TCollectionItemEvent& OnItemChange() const { return FOnItemChange; }
+  void SetOnItemChange(TCollectionItemEvent Value) { FOnItemChange = std::move(Value); }
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+  TPersistent* GetOwner() const override;
+  virtual void DoItemChange(TCollectionItem* Item);
+
+ private:
+  TZestListBox* FListBox;
+  TCollectionItemEvent FOnItemChange;
+};
+
+// Copies the source rectangle into the destination rectangle with the corners 1:1, the edges
+// stretched along their length and the centre stretched both ways. Nothing is clamped: the
+// transfers get the extents as they come.
+void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
+                  int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
+                  bool DrawCentre);
+
+class TZestListBox : public TCustomListBox {
+  ZEST_CLASSINFO(TZestListBox)
+ public:
+  explicit TZestListBox(TComponent* AOwner);
+  ~TZestListBox() override;
+
+  void Dispatch(void* Message) override;
+
+  TBitmap* ItemBitmap() const { return FItemBitmap.get(); }
+  void SetItemBitmap(TBitmap* Value);
+  int ItemMargin() const { return FItemMargin; }
+  void SetItemMargin(int Value);
+  bool ShowHeader() const { return FShowHeader; }
+  void SetShowHeader(bool Value);
+  bool AllowExpand() const { return FAllowExpand; }
+  void SetAllowExpand(bool Value);
+  int HeaderHeight() const { return FHeaderHeight; }
+  void SetHeaderHeight(int Value);
+  TColor HeaderColor() const { return FHeaderColor; }
+  void SetHeaderColor(TColor Value);
+  const AnsiString& Header() const { return FHeader; }
+  void SetHeader(const AnsiString& Value);
+  TFont* HeaderFont() const { return FHeaderFont.get(); }
+  void SetHeaderFont(TFont* Value);
+  TAlignment HeaderAlignment() const { return FHeaderAlignment; }
+  void SetHeaderAlignment(TAlignment Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TLZestItems* ZestItems() const { return FZestItems.get(); }
+  void SetZestItems(TLZestItems* Value);
+  TColor ItemColor1() const { return FItemColor1; }
+  void SetItemColor1(TColor Value);
+  TColor ItemColor2() const { return FItemColor2; }
+  void SetItemColor2(TColor Value);
+  TFont* ExFont() const { return FExFont.get(); }
+  void SetExFont(TFont* Value);
+  TZestListBox* Prototype() const { return FPrototype; }
+  void SetPrototype(TZestListBox* Value);
+
+  // Paints the header band into the window frame at once (makes the window if need be).
+  void WMNCPaint();
+
+  void MyMeasureItem(TWinControl* Control, int Index, int& Height);
+  void MyDrawItem(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State);
+
+  // The off-screen row bitmap: 0 x 0 between paints.
+  const TBitmap* Buffer() const { return FBuffer.get(); }
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WMNCCalcSize(TMessage* Message);
+  void EraseBkgnd(TMessage* Message);
+
+ private:
+  // ItemHeight writer: ignores 0 or less and the current value, re-creates the window.
+  void SetBaseRowHeight(int Value) { SetItemHeight(Value); }
+  void RecalculateFrame();
+  TBitmap* Skin() const;
+  void PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected);
+
+  std::unique_ptr<TBitmap> FItemBitmap;
+  std::unique_ptr<TBitmap> FBuffer;
+  bool FShowHeader = true;
+  bool FAllowExpand = true;
+  int FItemMargin = 0;
+  int FHeaderHeight = 18;
+  TZestListBox* FPrototype = nullptr;
+  TColor FHeaderColor = clActiveBorder;
+  AnsiString FHeader;
+  std::unique_ptr<TFont> FHeaderFont;
+  TAlignment FHeaderAlignment = taLeftJustify;
+  TAlignment FAlignment = taLeftJustify;
+  std::unique_ptr<TLZestItems> FZestItems;
+  TColor FItemColor1 = clWhite;
+  TColor FItemColor2 = clGray;
+  std::unique_ptr<TFont> FExFont;
+};
+
+// Puts TZestListBox on the "Samples" page of a design environment.
+void Register();
+
+// Unit initialisation: registers TZestListBox with the class registry, so that stored forms can
+// name it.
+void InitializeZestListBoxUnit();
+inline const bool ZestListBoxUnitInitialized = (InitializeZestListBoxUnit(), true);

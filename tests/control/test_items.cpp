@@ -1,0 +1,203 @@
+// The item collection: which changes rebuild the list box strings and how often, what a rebuild
+// does, the items' defaults, the height writers that resize one row, copying and releasing.
+#include <functional>
+
+#include "ZestFixture.h"
+
+namespace {
+
+using zesttest::RowSpec;
+using zesttest::ZestTest;
+
+class ZestItemsTest : public ZestTest {
+ protected:
+  // Rebuilds are counted by the LB_RESETCONTENT each one starts with.
+  struct Counts {
+    int rebuilds;
+    int heightMessages;
+  };
+  Counts Measure(TZestListBox* list, const std::function<void()>& change) {
+    vcltest::MessageRecorder recorder(list);
+    change();
+    return {recorder.Count(LB_RESETCONTENT), recorder.Count(LB_SETITEMHEIGHT)};
+  }
+};
+
+TEST_F(ZestItemsTest, NewItemsAreBlankWhileTheListRebuildsAndGetDefaultsAfterwards) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a"}, {"b"}, {"c"}, {"d"}});
+  std::vector<int> answers;
+  list->SetOnMeasureItem([&](TWinControl* c, int index, int& height) {
+    list->MyMeasureItem(c, index, height);
+    answers.push_back(height);
+  });
+  TLZestItem* fifth = list->ZestItems()->Add();
+  // The rebuild ran inside the item's construction: an empty string, measured at 0 (which the
+  // list box takes as its smallest row, 1).
+  EXPECT_EQ(Strings(list), (std::vector<std::string>{"a", "b", "c", "d", ""}));
+  EXPECT_EQ(answers, (std::vector<int>{20, 20, 20, 20, 0}));
+  EXPECT_EQ(RowHeight(list, 4), 1);
+  EXPECT_EQ(fifth->Caption(), "ZestItem 5");
+  EXPECT_EQ(fifth->Height(), 20);
+  EXPECT_EQ(fifth->ExHeight(), 20);
+  EXPECT_FALSE(fifth->Expanded());
+  EXPECT_TRUE(fifth->Picture()->Graphic() == nullptr);
+  fifth->SetCaption(fifth->Caption());
+  EXPECT_EQ(list->Items()->Strings(4), "ZestItem 5");
+  EXPECT_EQ(RowHeight(list, 4), 20);
+
+  TLZestItem orphan(nullptr);
+  EXPECT_EQ(orphan.Caption(), "ZestItem 0");
+  orphan.SetHeight(33);  // no collection, no list box: only stored
+  orphan.SetExHeight(44);
+  EXPECT_EQ(orphan.Height(), 33);
+  EXPECT_EQ(orphan.ExHeight(), 44);
+}
+
+// Which changes cost a rebuild and which resize one row, outside and inside a bracket.
+TEST_F(ZestItemsTest, ChangesRebuildOnceOrResizeOneRow) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a", 30, 50, "more"}, {"b"}, {"c"}});
+  TLZestItems* items = list->ZestItems();
+  TLZestItem* first = items->Items(0);
+  auto picture = std::make_unique<TPicture>();
+  picture->SetGraphic(SolidBitmap(4, 4, clRed).get());
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int rebuilds;
+    int heightMessages;
+  };
+  const Case cases[] = {
+      {"same caption", [&] { first->SetCaption("a"); }, 1, 0},
+      {"picture", [&] { first->SetPicture(picture.get()); }, 1, 0},
+      {"ex text of a collapsed row", [&] { first->SetExText("other"); }, 0, 0},
+      {"ex picture of a collapsed row", [&] { first->SetExPicture(picture.get()); }, 0, 0},
+      {"height", [&] { first->SetHeight(31); }, 0, 1},
+      {"ex height of a collapsed row", [&] { first->SetExHeight(51); }, 0, 0},
+      {"move", [&] { items->Items(2)->SetIndex(0); }, 1, 0},
+      {"add three in a bracket",
+       [&] {
+         items->BeginUpdate();
+         for (int i = 0; i < 3; ++i) items->Add()->SetCaption("x");
+         items->EndUpdate();
+       },
+       1, 0},
+      {"nested brackets",
+       [&] {
+         items->BeginUpdate();
+         items->BeginUpdate();
+         items->Delete(0);
+         items->EndUpdate();
+         items->Delete(0);
+         items->EndUpdate();
+       },
+       1, 0},
+      {"delete", [&] { items->Delete(0); }, 1, 0},
+      {"clear", [&] { items->Clear(); }, 1, 0},
+      {"clear when empty", [&] { items->Clear(); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Counts counts = Measure(list, c.change);
+    EXPECT_EQ(counts.rebuilds, c.rebuilds) << c.name;
+    EXPECT_EQ(counts.heightMessages, c.heightMessages) << c.name;
+  }
+}
+
+TEST_F(ZestItemsTest, RebuildMirrorsCaptionsMeasuresHeightsAndDropsTheSelection) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"one", 30}, {"two", 40}, {"three", 25}});
+  EXPECT_EQ(Strings(list), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(RowHeight(list, 1), 40);
+  list->SetItemIndex(1);
+  list->ZestItems()->Items(2)->SetCaption("THREE");
+  EXPECT_EQ(list->ItemIndex(), -1);
+  EXPECT_EQ(Strings(list), (std::vector<std::string>{"one", "two", "THREE"}));
+  // A height write resizes its row at once, the rebuild measures Height again.
+  list->ZestItems()->Items(0)->SetHeight(44);
+  EXPECT_EQ(RowHeight(list, 0), 44);
+  EXPECT_FALSE(GetUpdateRect(list->Handle(), nullptr, FALSE) == FALSE) << "invalidated";
+}
+
+TEST_F(ZestItemsTest, HeightWritesWithoutAWindowAreStoredAndUsedByTheNextRebuild) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a"}});
+  list->SetParent(nullptr);
+  ASSERT_FALSE(list->HandleAllocated());
+  list->ZestItems()->Items(0)->SetHeight(35);  // the row message is dropped
+  EXPECT_FALSE(list->HandleAllocated());
+  list->SetParent(Form());
+  list->ZestItems()->Items(0)->SetCaption("b");
+  EXPECT_EQ(RowHeight(list, 0), 35);
+}
+
+TEST_F(ZestItemsTest, ItemChangeEventFiresOnlyWhenCalledFromOutside) {
+  TZestListBox* list = MakeList();
+  int calls = 0;
+  list->ZestItems()->SetOnItemChange([&](TCollectionItem*) { ++calls; });
+  AddRows(list, {{"a"}, {"b"}});
+  list->ZestItems()->Items(0)->SetCaption("c");
+  list->ZestItems()->Delete(1);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ZestItemsTest, CopyingACollectionCarriesTheItemsInOneRebuild) {
+  TZestListBox* source = MakeList();
+  AddRows(source, {{"a", 30, 60, "ex a"}, {"b", 22, 22}});
+  auto picture = std::make_unique<TPicture>();
+  picture->SetGraphic(SolidBitmap(5, 7, clBlue).get());
+  source->ZestItems()->Items(1)->SetPicture(picture.get());
+
+  auto* target = Make<TZestListBox>("Zest2", Rect(220, 10, 380, 200));
+  AddRows(target, {{"old"}});
+  vcltest::MessageRecorder recorder(target);
+  target->SetZestItems(source->ZestItems());
+  EXPECT_EQ(recorder.Count(LB_RESETCONTENT), 1);
+  EXPECT_EQ(Strings(target), (std::vector<std::string>{"a", "b"}));
+  const TLZestItem* copy = target->ZestItems()->Items(0);
+  EXPECT_EQ(copy->ExText(), "ex a");
+  EXPECT_EQ(copy->Height(), 30);
+  EXPECT_EQ(copy->ExHeight(), 60);
+  EXPECT_EQ(target->ZestItems()->Items(1)->Picture()->Width(), 5);
+  EXPECT_EQ(RowHeight(target, 0), 30);
+
+  // Anything but a collection is refused and changes nothing.
+  EXPECT_THROW(target->SetZestItems(nullptr), Exception);
+  TStringList strings;
+  EXPECT_THROW(target->ZestItems()->Assign(&strings), EConvertError);
+  EXPECT_EQ(target->ZestItems()->Count(), 2);
+  EXPECT_THROW(target->ZestItems()->Items(2), EListError);
+}
+
+TEST_F(ZestItemsTest, ReleasingTheControlReleasesEveryItemWithoutARebuild) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a"}, {"b"}, {"c"}});
+  int rebuilds = 0;
+  list->SetWindowProc([&](TMessage& m) {
+    if (m.Msg == LB_RESETCONTENT) ++rebuilds;
+    list->WndProc(m);
+  });
+  delete list;
+  EXPECT_EQ(rebuilds, 0);
+}
+
+TEST_F(ZestItemsTest, CollectionOwnerAndNamePathRunThroughTheListBox) {
+  TZestListBox* list = MakeList();
+  EXPECT_EQ(list->ZestItems()->Owner(), list);
+  EXPECT_EQ(list->ZestItems()->GetNamePath(), "Zest1.ZestItems");
+}
+
+TEST_F(ZestItemsTest, RebuildWithoutAParentWindowRaisesAndAddsNothing) {
+  TZestListBox orphan(nullptr);
+  orphan.SetName("Orphan");
+  try {
+    orphan.ZestItems()->Add();
+    FAIL() << "no exception";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "Control 'Orphan' has no parent window");
+  }
+  EXPECT_EQ(orphan.ZestItems()->Count(), 0) << "the failed item is not left behind";
+}
+
+}  // namespace
