@@ -1,0 +1,124 @@
+// NineSliceBlt on pixels: corners copied 1:1, edges stretched along their length, the centre
+// both ways; no clamping when the destination is smaller than the two margins.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "control/ZestListBox.h"
+#include "win32/gdi/GdiObjects.h"
+
+namespace {
+
+constexpr TColor kBackground = 0x00123456;
+
+// Every source pixel has its own colour: red = 30·x, green = 30·y.
+TColor SourceColor(int x, int y) {
+  return static_cast<TColor>(RGB(30 * x, 30 * y, 200));
+}
+
+class NineSliceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source_ = std::make_unique<TBitmap>();
+    source_->SetSize(7, 7);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 7; ++x) source_->Canvas()->SetPixels(x, y, SourceColor(x, y));
+  }
+
+  std::unique_ptr<TBitmap> Destination(int width, int height) {
+    auto dest = std::make_unique<TBitmap>();
+    dest->SetSize(width, height);
+    dest->Canvas()->Brush()->SetColor(kBackground);
+    dest->Canvas()->FillRect(Rect(0, 0, width, height));
+    return dest;
+  }
+
+  void Slice(TBitmap* dest, int margin, bool centre) {
+    NineSliceBlt(dest->Canvas()->Handle(), 0, 0, dest->Width(), dest->Height(),
+                 source_->Canvas()->Handle(), 0, 0, 7, 7, margin, margin, centre);
+  }
+
+  std::unique_ptr<TBitmap> source_;
+};
+
+TEST_F(NineSliceTest, SameSizeIsAPlainCopy) {
+  auto dest = Destination(7, 7);
+  Slice(dest.get(), 2, true);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 7; ++x)
+      ASSERT_EQ(dest->Canvas()->Pixels(x, y), SourceColor(x, y)) << x << "," << y;
+}
+
+// Corners keep their pixels, edges stretch along their length only, the centre both ways.
+TEST_F(NineSliceTest, LargerDestinationKeepsCornersAndEdgeThickness) {
+  auto dest = Destination(20, 15);
+  Slice(dest.get(), 2, true);
+  TCanvas* c = dest->Canvas();
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(c->Pixels(x, y), SourceColor(x, y));
+      EXPECT_EQ(c->Pixels(18 + x, y), SourceColor(5 + x, y));
+      EXPECT_EQ(c->Pixels(x, 13 + y), SourceColor(x, 5 + y));
+      EXPECT_EQ(c->Pixels(18 + x, 13 + y), SourceColor(5 + x, 5 + y));
+    }
+  for (int y = 2; y < 13; ++y) {
+    // Left and right edges: their columns unchanged, rows from the source's middle rows.
+    const TColor left = c->Pixels(1, y), right = c->Pixels(19, y);
+    EXPECT_EQ(GetRValue(left), 30);
+    EXPECT_EQ(GetRValue(right), 180);
+    EXPECT_GE(GetGValue(left), 60);
+    EXPECT_LE(GetGValue(left), 120);
+  }
+  for (int x = 2; x < 18; ++x) {
+    EXPECT_EQ(GetGValue(c->Pixels(x, 0)), 0) << "top edge keeps its row";
+    EXPECT_EQ(GetGValue(c->Pixels(x, 14)), 180) << "bottom edge keeps its row";
+  }
+  for (int y = 2; y < 13; ++y)
+    for (int x = 2; x < 18; ++x) {
+      const TColor p = c->Pixels(x, y);
+      ASSERT_TRUE(GetRValue(p) >= 60 && GetRValue(p) <= 120 && GetGValue(p) >= 60 &&
+                  GetGValue(p) <= 120)
+          << "centre from the source's centre at " << x << "," << y;
+    }
+}
+
+TEST_F(NineSliceTest, ZeroMarginsStretchTheWholeSource) {
+  auto sliced = Destination(21, 14);
+  Slice(sliced.get(), 0, true);
+  auto stretched = Destination(21, 14);
+  StretchBlt(stretched->Canvas()->Handle(), 0, 0, 21, 14, source_->Canvas()->Handle(), 0, 0, 7, 7,
+             SRCCOPY);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 21; ++x)
+      ASSERT_EQ(sliced->Canvas()->Pixels(x, y), stretched->Canvas()->Pixels(x, y));
+}
+
+TEST_F(NineSliceTest, WithoutTheCentreTheMiddleKeepsWhatWasThere) {
+  auto dest = Destination(12, 10);
+  Slice(dest.get(), 2, false);
+  for (int y = 2; y < 8; ++y)
+    for (int x = 2; x < 10; ++x) ASSERT_EQ(dest->Canvas()->Pixels(x, y), kBackground);
+  EXPECT_EQ(dest->Canvas()->Pixels(0, 0), SourceColor(0, 0));
+  EXPECT_NE(dest->Canvas()->Pixels(1, 5), kBackground);
+}
+
+// A destination narrower and lower than both margins: the right and bottom pieces, drawn later,
+// overlap the left and top ones; pieces with negative extents draw nothing harmful.
+TEST_F(NineSliceTest, SmallDestinationLetsLaterCornersCoverEarlierOnes) {
+  auto dest = Destination(3, 3);
+  Slice(dest.get(), 2, true);
+  TCanvas* c = dest->Canvas();
+  EXPECT_EQ(c->Pixels(0, 0), SourceColor(0, 0));
+  EXPECT_EQ(c->Pixels(1, 0), SourceColor(5, 0)) << "top-right corner drawn over the top-left";
+  EXPECT_EQ(c->Pixels(0, 1), SourceColor(0, 5)) << "bottom-left corner drawn over the top-left";
+  EXPECT_EQ(c->Pixels(1, 1), SourceColor(5, 5)) << "bottom-right corner";
+  EXPECT_NE(c->Pixels(2, 2), SourceColor(6, 6)) << "the edges and centre, drawn mirrored, cover it";
+
+  // Also the extremes go to the transfers unchecked, without harm.
+  NineSliceBlt(c->Handle(), -5, -5, 0, 0, source_->Canvas()->Handle(), 0, 0, 7, 7, 100, 100, true);
+  const TColor before = c->Pixels(1, 1);
+  NineSliceBlt(c->Handle(), 0, 0, 3, 3, nullptr, 0, 0, 7, 7, 1, 1, true);
+  EXPECT_EQ(c->Pixels(1, 1), before) << "no source context: every transfer fails";
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The control's defaults and its property writers: which ignore an equal value, which only
+// store while the control's state is read, and what each one does afterwards; Loaded, the
+// stored-form reading and registration.
+#include <functional>
+
+#include "ZestFixture.h"
+
+namespace {
+
+using zesttest::RowSpec;
+using zesttest::ZestTest;
+
+enum class Effect { None, Frame, Band, Invalidate, Repaint };
+
+const char* Name(Effect e) {
+  static const char* const names[] = {"none", "frame", "band", "invalidate", "repaint"};
+  return names[static_cast<int>(e)];
+}
+
+class PropertiesTest : public ZestTest {
+ protected:
+  // What a change did, judged from the frame calculations it caused, what was painted at once
+  // over a smeared window, and what it left to paint later.
+  Effect Observe(TZestListBox* list, const std::function<void()>& change) {
+    Pump();
+    Smear(list);
+    vcltest::MessageRecorder recorder(list);
+    change();
+    if (recorder.Count(WM_NCCALCSIZE) > 0) return Effect::Frame;
+    const bool pending = GetUpdateRect(list->Handle(), nullptr, FALSE) != FALSE;
+    const bool rowsPainted = Client(list, 150, 5) != static_cast<TColor>(kSmear);
+    const bool bandPainted = Window(list, 50, 3) != static_cast<TColor>(kSmear);
+    if (rowsPainted && !pending) return Effect::Repaint;
+    if (pending && !rowsPainted) return Effect::Invalidate;
+    if (bandPainted) return Effect::Band;
+    return Effect::None;
+  }
+};
+
+TEST_F(PropertiesTest, ConstructionSetsEveryDefaultWithoutRunningAWriter) {
+  // A header writer would need a window, and a control without a parent cannot have one.
+  TZestListBox list(nullptr);
+  EXPECT_FALSE(list.HandleAllocated());
+  EXPECT_TRUE(list.ShowHeader());
+  EXPECT_TRUE(list.AllowExpand());
+  EXPECT_EQ(list.ItemMargin(), 0);
+  EXPECT_EQ(list.HeaderHeight(), 18);
+  EXPECT_EQ(list.HeaderColor(), static_cast<TColor>(0x8000000A));
+  EXPECT_EQ(list.Header(), "");
+  EXPECT_EQ(list.HeaderAlignment(), taLeftJustify);
+  EXPECT_EQ(list.Alignment(), taLeftJustify);
+  EXPECT_EQ(list.ItemColor1(), 0xFFFFFF);
+  EXPECT_EQ(list.ItemColor2(), 0x808080);
+  EXPECT_EQ(list.Prototype(), nullptr);
+  EXPECT_EQ(list.Style(), lbOwnerDrawVariable);
+  EXPECT_EQ(list.ItemHeight(), 16);
+  EXPECT_EQ(list.Width(), 121);
+  EXPECT_EQ(list.Height(), 97);
+  EXPECT_TRUE(list.ItemBitmap()->Empty());
+  EXPECT_EQ(list.ZestItems()->Count(), 0);
+  EXPECT_TRUE(list.OnMeasureItem() != nullptr);
+  EXPECT_TRUE(list.OnDrawItem() != nullptr);
+  EXPECT_EQ(list.ClassInfo().FindProperty("ItemColor2")->Default, 0x808080);
+}
+
+// Each writer with a new value, then the same value again, then while the state is read.
+TEST_F(PropertiesTest, WritersFollowTheirRules) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a"}, {"b"}});
+  auto font = std::make_unique<TFont>();
+  font->SetColor(clRed);
+  auto skin = SolidBitmap(17, 20, clBlue);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    Effect first;
+    Effect again;  // the same value once more
+  };
+  const Case cases[] = {
+      {"ShowHeader", [&] { list->SetShowHeader(!list->ShowHeader()); }, Effect::Frame,
+       Effect::Frame},
+      {"ShowHeader same", [&] { list->SetShowHeader(list->ShowHeader()); }, Effect::None,
+       Effect::None},
+      {"HeaderHeight", [&] { list->SetHeaderHeight(20); }, Effect::Frame, Effect::None},
+      {"HeaderColor", [&] { list->SetHeaderColor(clYellow); }, Effect::Band, Effect::None},
+      {"Header", [&] { list->SetHeader("Title"); }, Effect::Band, Effect::None},
+      {"Header case", [&] { list->SetHeader("TITLE"); }, Effect::Band, Effect::None},
+      {"HeaderFont", [&] { list->SetHeaderFont(font.get()); }, Effect::Band, Effect::Band},
+      {"HeaderAlignment", [&] { list->SetHeaderAlignment(taCenter); }, Effect::Band, Effect::None},
+      {"Alignment", [&] { list->SetAlignment(taRightJustify); }, Effect::Invalidate, Effect::None},
+      {"ItemColor1", [&] { list->SetItemColor1(clAqua); }, Effect::Invalidate, Effect::None},
+      {"ItemColor2", [&] { list->SetItemColor2(clSilver); }, Effect::Invalidate, Effect::None},
+      {"AllowExpand", [&] { list->SetAllowExpand(false); }, Effect::Invalidate, Effect::None},
+      {"ExFont", [&] { list->SetExFont(font.get()); }, Effect::Invalidate, Effect::Invalidate},
+      {"ItemMargin", [&] { list->SetItemMargin(3); }, Effect::Repaint, Effect::Repaint},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(Name(Observe(list, c.change)), Name(c.first)) << c.name;
+    EXPECT_STREQ(Name(Observe(list, c.change)), Name(c.again)) << c.name << " again";
+  }
+  // ItemBitmap: the base row height follows the skin (a new window), then a repaint.
+  const HWND before = list->Handle();
+  list->SetItemBitmap(skin.get());
+  EXPECT_EQ(list->ItemHeight(), 20);
+  EXPECT_NE(list->Handle(), before);
+  EXPECT_STREQ(Name(Observe(list, [&] { list->SetItemBitmap(skin.get()); })), "repaint");
+  list->SetItemBitmap(nullptr);
+  EXPECT_TRUE(list->ItemBitmap()->Empty());
+  EXPECT_EQ(list->ItemHeight(), 20) << "an empty skin leaves the row height";
+
+  // While the control's state is read, the writers with the reading test only store.
+  list->SetControlState(list->ControlState() << csReadingState);
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "ItemMargin") continue;  // tests the component's reading mark
+    EXPECT_STREQ(Name(Observe(list, c.change)), "none") << c.name << " while reading";
+  }
+  list->SetControlState(list->ControlState() >> csReadingState);
+  EXPECT_EQ(list->HeaderColor(), clYellow);
+  EXPECT_EQ(list->Header(), "TITLE");
+  EXPECT_EQ(list->ExFont()->Color(), clRed);
+}
+
+TEST_F(PropertiesTest, FontWritersCopyAndRefuseNull) {
+  TZestListBox* list = MakeList();
+  auto font = std::make_unique<TFont>();
+  font->SetHeight(-20);
+  list->SetHeaderFont(font.get());
+  font->SetHeight(-30);
+  EXPECT_EQ(list->HeaderFont()->Height(), -20) << "a copy, not the caller's object";
+  EXPECT_NE(list->HeaderFont(), font.get());
+  EXPECT_THROW(list->SetHeaderFont(nullptr), EConvertError);
+  EXPECT_THROW(list->SetExFont(nullptr), EConvertError);
+  EXPECT_EQ(list->HeaderFont()->Height(), -20);
+  // Changing the owned font in place repaints nothing: it has no change handler.
+  Pump();
+  Smear(list);
+  list->HeaderFont()->SetColor(clRed);
+  EXPECT_EQ(Window(list, 50, 3), static_cast<TColor>(kSmear));
+}
+
+TEST_F(PropertiesTest, HeaderPaintingWithoutAParentWindowRaises) {
+  TZestListBox list(nullptr);
+  list.SetName("Loose");
+  try {
+    list.SetHeader("x");
+    FAIL() << "no exception";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "Control 'Loose' has no parent window");
+  }
+  EXPECT_EQ(list.Header(), "x");
+  list.SetShowHeader(false);  // no window: the frame change is dropped
+  list.SetAlignment(taCenter);
+  EXPECT_FALSE(list.HandleAllocated());
+}
+
+// A stored form's control: the writers only store while reading (so no window is made), the
+// collection is filled in one bracket, the prototype is linked after the form, and Loaded takes
+// the base row height from the skin.
+TEST_F(PropertiesTest, ReadingAStoredFormStoresValuesAndLoadedSetsTheRowHeight) {
+  const std::string skin = [] {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(17, 22);
+    TMemoryStream stream;
+    bitmap->SaveToStream(&stream);
+    std::string hex;
+    const auto* bytes = static_cast<const unsigned char*>(stream.Memory());
+    const std::uint32_t size = static_cast<std::uint32_t>(stream.Size());
+    char buffer[3];
+    for (int i = 0; i < 4; ++i) {
+      std::snprintf(buffer, sizeof buffer, "%02X", (size >> (8 * i)) & 0xFF);
+      hex += buffer;
+    }
+    for (std::uint32_t i = 0; i < size; ++i) {
+      std::snprintf(buffer, sizeof buffer, "%02X", bytes[i]);
+      hex += buffer;
+    }
+    return hex;
+  }();
+  const std::string text =
+      "object Root: TForm\n"
+      "  object Other: TZestListBox\n"
+      "    ItemMargin = 5\n"
+      "  end\n"
+      "  object Zest: TZestListBox\n"
+      "    ItemBitmap.Data = {" +
+      skin +
+      "}\n"
+      "    ItemMargin = 3\n"
+      "    HeaderColor = 15325895\n"
+      "    Header = 'This is header'\n"
+      "    HeaderFont.Height = -13\n"
+      "    HeaderAlignment = taCenter\n"
+      "    ItemColor1 = 15985632\n"
+      "    Prototype = Other\n"
+      "  end\n"
+      "end\n";
+  auto root = std::make_unique<TForm>(nullptr);
+  ReadComponentText(root.get(), text);
+  auto* zest = static_cast<TZestListBox*>(root->FindComponent("Zest"));
+  auto* other = static_cast<TZestListBox*>(root->FindComponent("Other"));
+  ASSERT_NE(zest, nullptr);
+  EXPECT_FALSE(zest->HandleAllocated());
+  EXPECT_FALSE(root->HandleAllocated());
+  EXPECT_EQ(zest->Header(), "This is header");
+  EXPECT_EQ(zest->HeaderColor(), 15325895);
+  EXPECT_EQ(zest->HeaderFont()->Height(), -13);
+  EXPECT_EQ(zest->HeaderAlignment(), taCenter);
+  EXPECT_EQ(zest->Prototype(), other);
+  EXPECT_EQ(zest->ItemMargin(), 5) << "the prototype's, linked after the form";
+  EXPECT_EQ(zest->ItemBitmap()->Height(), 22);
+  EXPECT_EQ(zest->ItemHeight(), 16) << "the prototype has no skin: Loaded keeps the height";
+  EXPECT_EQ(other->ItemHeight(), 16);
+}
+
+TEST_F(PropertiesTest, StoredItemsAreReadIntoTheCollectionAndRebuiltOnce) {
+  const std::string text =
+      "object Root: TForm\n"
+      "  object Zest: TZestListBox\n"
+      "    ZestItems = <\n"
+      "      item\n"
+      "        Caption = 'first'\n"
+      "        Height = 30\n"
+      "      end\n"
+      "      item\n"
+      "        Caption = 'second'\n"
+      "      end>\n"
+      "  end\n"
+      "end\n";
+  TForm* root = Form();
+  ReadComponentText(root, text);
+  auto* zest = static_cast<TZestListBox*>(root->FindComponent("Zest"));
+  ASSERT_NE(zest, nullptr);
+  EXPECT_EQ(Strings(zest), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(RowHeight(zest, 0), 30);
+  EXPECT_EQ(RowHeight(zest, 1), 20);
+}
+
+TEST_F(PropertiesTest, RegisteringOutsideADesignEnvironmentRaises) {
+  EXPECT_THROW(Register(), EComponentError);
+  EXPECT_EQ(FindClass("TZestListBox"), &TZestListBox::StaticClassInfo());
+}
+
+}  // namespace

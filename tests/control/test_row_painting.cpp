@@ -1,0 +1,288 @@
+// Rows measured and painted by the control, on real pixels of the window surface: backgrounds
+// by selection and index, the picture at (3, 3) and the caption after it, the caption formats,
+// the extended text under the caption, expansion and its early return, AllowExpand, the
+// prototype's skin, and the row bitmap released between paints.
+#include <optional>
+
+#include "ZestFixture.h"
+
+namespace {
+
+using zesttest::RowSpec;
+using zesttest::ZestTest;
+
+constexpr TColor kSkin = 0x0030C020;
+constexpr TColor kRed = 0x000000FF;
+constexpr TColor kGreen = 0x0000C000;
+constexpr TColor kBlue = 0x00FF0000;
+
+class RowPaintingTest : public ZestTest {
+ protected:
+  // A dark pixel: text of the default black font.
+  static bool Dark(TColor c) { return GetRValue(c) < 110 && GetGValue(c) < 110; }
+
+  // The client rectangle of a row.
+  static RECT RowRect(TZestListBox* list, int row) {
+    RECT r{};
+    SendMessageA(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+
+  // The bounding box of the pixels inside `area` for which `match` holds.
+  template <class Match>
+  std::optional<RECT> Extent(TZestListBox* list, const RECT& area, Match match) {
+    std::optional<RECT> box;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        if (!match(Client(list, x, y))) continue;
+        if (!box) box = RECT{x, y, x + 1, y + 1};
+        box->left = std::min<LONG>(box->left, x);
+        box->top = std::min<LONG>(box->top, y);
+        box->right = std::max<LONG>(box->right, x + 1);
+        box->bottom = std::max<LONG>(box->bottom, y + 1);
+      }
+    return box;
+  }
+
+  std::optional<RECT> TextIn(TZestListBox* list, const RECT& area) {
+    return Extent(list, area, [](TColor c) { return Dark(c); });
+  }
+
+  static std::unique_ptr<TPicture> PictureOf(int width, int height, TColor color) {
+    auto picture = std::make_unique<TPicture>();
+    picture->SetGraphic(SolidBitmap(width, height, color).get());
+    return picture;
+  }
+};
+
+TEST_F(RowPaintingTest, BackgroundsFollowIndexAndSelectionAndTheSkin) {
+  TZestListBox* list = MakeList();
+  list->SetItemBitmap(SolidBitmap(17, 20, kSkin).get());
+  AddRows(list, {{"a"}, {"b"}, {"c"}});
+  Pump();
+  EXPECT_EQ(Client(list, 150, 10), kColor1);
+  EXPECT_EQ(Client(list, 150, 30), kColor2);
+  EXPECT_EQ(Client(list, 150, 50), kColor1);
+  EXPECT_EQ(Client(list, 150, 70), kBack) << "below the last row";
+  EXPECT_TRUE(TextIn(list, RowRect(list, 0))) << "caption in the font's colour";
+
+  list->SetItemIndex(1);
+  Pump();
+  EXPECT_EQ(Client(list, 150, 30), kSkin);
+  EXPECT_TRUE(TextIn(list, RowRect(list, 1))) << "no highlight colour, the font's own";
+  EXPECT_EQ(list->Buffer()->Width(), 0);
+  EXPECT_EQ(list->Buffer()->Height(), 0);
+
+  // Alternating colours follow the index, not the visible position.
+  AddRows(list, {{"d"}, {"e"}, {"f"}, {"g"}, {"h"}, {"i"}, {"j"}, {"k"}, {"l"}, {"m"}});
+  list->SetTopIndex(1);
+  Pump();
+  EXPECT_EQ(Client(list, 150, 10), kColor2);
+
+  // Without a skin image a selected row stays on its own colour.
+  list->SetItemBitmap(nullptr);
+  list->SetItemIndex(2);
+  Pump();
+  EXPECT_EQ(Client(list, 150, RowRect(list, 2).top + 2), kColor1);
+}
+
+TEST_F(RowPaintingTest, PictureSitsAtThreeThreeAndMovesTheCaption) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"Wide", 24}, {"Wide", 24}, {"Wide", 24}});
+  auto picture = PictureOf(10, 8, kRed);
+  list->ZestItems()->Items(0)->SetPicture(picture.get());
+  auto empty = std::make_unique<TPicture>();
+  empty->SetGraphic(std::make_unique<TBitmap>().get());  // a graphic without an image
+  list->ZestItems()->Items(1)->SetPicture(empty.get());
+  Pump();
+
+  const RECT r0 = RowRect(list, 0);
+  EXPECT_EQ(Client(list, 3, 3), kRed);
+  EXPECT_EQ(Client(list, 12, 10), kRed);
+  EXPECT_NE(Client(list, 2, 3), kRed);
+  EXPECT_NE(Client(list, 13, 3), kRed);
+  EXPECT_NE(Client(list, 3, 11), kRed);
+  const auto textAfterPicture = TextIn(list, {13, r0.top, r0.right, r0.bottom});
+  ASSERT_TRUE(textAfterPicture);
+  const auto textWithEmptyPicture = TextIn(list, RowRect(list, 1));
+  const auto textWithout = TextIn(list, RowRect(list, 2));
+  ASSERT_TRUE(textWithEmptyPicture && textWithout);
+  // The same caption, moved by the picture's width + 2, or by 2 for an empty graphic.
+  EXPECT_EQ(textAfterPicture->left, textWithout->left + 12);
+  EXPECT_EQ(textWithEmptyPicture->left, textWithout->left + 2);
+  EXPECT_GE(textWithout->left, 3);
+  EXPECT_LE(textWithout->left, 5);
+}
+
+// Single-line captions are centred vertically and aligned; a selected row with an extended text
+// wraps its caption from the top of the text rectangle, whatever the expansion says.
+TEST_F(RowPaintingTest, CaptionFormatFollowsSelectionExtendedTextAndAlignment) {
+  TZestListBox* list = MakeList();
+  list->SetAllowExpand(false);
+  AddRows(list, {{"Caption", 40, 40, "more"}, {"Caption", 40}});
+  Pump();
+  const RECT r0 = RowRect(list, 0), r1 = RowRect(list, 1);
+  const auto centred = TextIn(list, r0);
+  ASSERT_TRUE(centred);
+  const int middle = (centred->top + centred->bottom) / 2;
+  EXPECT_NEAR(middle, (r0.top + r0.bottom) / 2, 2);
+
+  list->SetItemIndex(0);
+  Pump();
+  const auto wrapped = TextIn(list, r0);
+  ASSERT_TRUE(wrapped);
+  EXPECT_LE(wrapped->top, r0.top + 3 + 3) << "from the top";
+  EXPECT_FALSE(list->ZestItems()->Items(0)->Expanded());
+  EXPECT_EQ(RowHeight(list, 0), 40);
+
+  struct Case {
+    TAlignment alignment;
+    int expectedCentre;
+  };
+  RECT client{};
+  GetClientRect(list->Handle(), &client);
+  for (const Case c : {Case{taRightJustify, -1}, Case{taCenter, client.right / 2}}) {
+    list->SetAlignment(c.alignment);
+    Pump();
+    const auto text = TextIn(list, r1);
+    ASSERT_TRUE(text);
+    if (c.alignment == taRightJustify) {
+      EXPECT_GE(text->right, client.right - 3 - 2);
+      EXPECT_LE(text->right, client.right - 3);
+    } else {
+      EXPECT_NEAR((text->left + text->right) / 2, c.expectedCentre, 2);
+    }
+  }
+}
+
+TEST_F(RowPaintingTest, SelectingARowWithTwoHeightsExpandsItAndShowsItsExtendedContent) {
+  TZestListBox* list = MakeList();
+  list->SetItemBitmap(SolidBitmap(17, 20, kSkin).get());
+  list->Font()->SetColor(kRed);
+  auto exFont = std::make_unique<TFont>();
+  exFont->SetColor(kBlue);
+  list->SetExFont(exFont.get());
+  AddRows(list, {{"Grows", 22, 54, "Extended text"}, {"Other", 30}});
+  auto small = PictureOf(16, 16, kSkin);
+  auto large = PictureOf(48, 48, kGreen);
+  list->ZestItems()->Items(0)->SetPicture(small.get());
+  list->ZestItems()->Items(0)->SetExPicture(large.get());
+  Pump();
+  ASSERT_EQ(RowHeight(list, 0), 22);
+
+  ClickRow(list, 0);
+  EXPECT_TRUE(list->ZestItems()->Items(0)->Expanded());
+  EXPECT_EQ(RowHeight(list, 0), 54);
+  EXPECT_EQ(RowHeight(list, 1), 30);
+  EXPECT_EQ(Client(list, 3, 3), kGreen) << "the extended picture";
+  EXPECT_EQ(Client(list, 50, 50), kGreen);
+  const auto isRed = [](TColor c) { return GetRValue(c) > 150 && GetBValue(c) < 100; };
+  const auto isBlue = [](TColor c) { return GetBValue(c) > 150 && GetRValue(c) < 100; };
+  const auto caption = Extent(list, {53, 0, 190, 54}, isRed);
+  const auto extended = Extent(list, {53, 0, 190, 54}, isBlue);
+  ASSERT_TRUE(caption && extended);
+  EXPECT_LE(caption->top, 3 + 3);
+  // DrawText's height of the caption (one 13-pixel line) + 2 below its top at 3.
+  EXPECT_GE(extended->top, 3 + 13 + 2);
+  EXPECT_LE(extended->top, 3 + 13 + 2 + 4);
+  EXPECT_EQ(extended->left, caption->left) << "left-aligned in the same text rectangle";
+
+  ClickRow(list, 1);
+  EXPECT_FALSE(list->ZestItems()->Items(0)->Expanded());
+  EXPECT_EQ(RowHeight(list, 0), 22);
+  EXPECT_EQ(Client(list, 3, 3), kSkin) << "its own picture again";
+  EXPECT_FALSE(Extent(list, {0, 0, 190, 22}, isBlue));
+}
+
+// The toggle gives the row its new height, invalidates and returns without painting; a row
+// whose heights are equal flips its flag and is painted at once.
+TEST_F(RowPaintingTest, ToggleReturnsEarlyUnlessBothHeightsAreEqual) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"grows", 22, 54, "x"}, {"same", 30, 30, "y"}});
+  Pump();
+  TLZestItem* grows = list->ZestItems()->Items(0);
+  TLZestItem* same = list->ZestItems()->Items(1);
+  const TOwnerDrawState selected{odSelected};
+
+  Smear(list);
+  vcltest::MessageRecorder recorder(list);
+  list->MyDrawItem(list, 0, RowRect(list, 0), selected);
+  EXPECT_TRUE(grows->Expanded());
+  ASSERT_EQ(recorder.Count(LB_SETITEMHEIGHT), 1);
+  for (const TMessage& m : recorder.Messages())
+    if (m.Msg == LB_SETITEMHEIGHT) {
+      EXPECT_EQ(m.WParam, 0u);
+      EXPECT_EQ(m.LParam, 54);
+    }
+  EXPECT_EQ(Client(list, 150, 5), static_cast<TColor>(kSmear)) << "nothing painted";
+  EXPECT_NE(GetUpdateRect(list->Handle(), nullptr, FALSE), FALSE) << "invalidated";
+
+  recorder.Clear();
+  const RECT sameRow = RowRect(list, 1);
+  list->MyDrawItem(list, 1, sameRow, selected);
+  EXPECT_TRUE(same->Expanded());
+  EXPECT_EQ(recorder.Count(LB_SETITEMHEIGHT), 0);
+  EXPECT_EQ(Client(list, 150, sameRow.top + 2), kColor2)
+      << "painted at once; with no skin image, on the odd row colour";
+}
+
+TEST_F(RowPaintingTest, WithoutAllowExpandFlagsAndHeightsStayAsTheyAre) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a", 22, 54, "x"}, {"b", 22, 40, "y"}, {"c"}});
+  ClickRow(list, 0);
+  ASSERT_EQ(RowHeight(list, 0), 54);
+  list->SetAllowExpand(false);
+  ClickRow(list, 1);
+  EXPECT_TRUE(list->ZestItems()->Items(0)->Expanded());
+  EXPECT_EQ(RowHeight(list, 0), 54);
+  EXPECT_FALSE(list->ZestItems()->Items(1)->Expanded());
+  EXPECT_EQ(RowHeight(list, 1), 22);
+
+  list->SetAllowExpand(true);
+  Pump();
+  EXPECT_FALSE(list->ZestItems()->Items(0)->Expanded());
+  EXPECT_EQ(RowHeight(list, 0), 22);
+  EXPECT_EQ(RowHeight(list, 1), 40);
+}
+
+TEST_F(RowPaintingTest, RowsWithoutAnItemAreMeasuredAtItemHeightAndNeverToggle) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"item", 30}});
+  list->Items()->Add("loose");
+  Pump();
+  EXPECT_EQ(RowHeight(list, 1), 16);
+  EXPECT_EQ(Client(list, 150, 32), kColor2);
+  list->SetItemIndex(1);
+  Pump();
+  EXPECT_EQ(RowHeight(list, 1), 16);
+  EXPECT_TRUE(TextIn(list, RowRect(list, 1)));
+}
+
+TEST_F(RowPaintingTest, PrototypeLendsItsSkinAndIsForgottenWhenDestroyed) {
+  TZestListBox* list = MakeList();
+  list->SetItemBitmap(SolidBitmap(17, 20, kRed).get());
+  AddRows(list, {{"a"}, {"b"}});
+  auto* prototype = Make<TZestListBox>("Proto", Rect(220, 10, 300, 100));
+  prototype->SetItemBitmap(SolidBitmap(17, 24, kSkin).get());
+  prototype->SetItemMargin(4);
+  prototype->SetColor(kGreen);
+
+  list->SetPrototype(prototype);
+  EXPECT_EQ(list->Color(), kGreen);
+  EXPECT_EQ(list->ItemMargin(), 4);
+  EXPECT_EQ(list->ItemHeight(), 24);
+  list->SetItemIndex(0);
+  Pump();
+  EXPECT_EQ(Client(list, 150, 10), kSkin);
+
+  prototype->SetItemMargin(1);  // not followed
+  EXPECT_EQ(list->ItemMargin(), 4);
+  delete prototype;
+  EXPECT_EQ(list->Prototype(), nullptr);
+  list->Invalidate();
+  Pump();
+  EXPECT_EQ(Client(list, 150, 10), kRed);
+}
+
+}  // namespace
