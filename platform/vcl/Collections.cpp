@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "vcl/Classes.h"
@@ -56,10 +57,13 @@ void TCollectionItem::SetCollection(TCollection* Value) {
   if (Value) Value->InsertItem(this);
 }
 
+// Searched from the end: a new item asks while it is the last, and a collection is released
+// last item first, so both cost one step however long the list is.
 int TCollectionItem::Index() const {
   if (!FCollection) return -1;
   const auto& items = FCollection->FItems;
-  return static_cast<int>(std::find(items.begin(), items.end(), this) - items.begin());
+  const auto it = std::find(items.rbegin(), items.rend(), this);
+  return static_cast<int>(items.rend() - it) - 1;
 }
 
 void TCollectionItem::SetIndex(int Value) {
@@ -261,8 +265,8 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 // The item leaves the list even when the cnExtracting notice fails.
 void TCollection::RemoveItem(TCollectionItem* Item) {
   auto detach = [&] {
-    auto it = std::find(FItems.begin(), FItems.end(), Item);
-    if (it != FItems.end()) FItems.erase(it);
+    auto it = std::find(FItems.rbegin(), FItems.rend(), Item);
+    if (it != FItems.rend()) FItems.erase(std::next(it).base());
     Item->FCollection = nullptr;
     if (FConstructing == Item) FConstructing = nullptr;
   };

@@ -69,8 +69,13 @@ void TCustomForm::BeforeDestruction() {
 
 void TCustomForm::AfterConstruction() {
   const TClassInfo& cls = ClassInfo();
-  if (&cls != &TForm::StaticClassInfo() && &cls != &TCustomForm::StaticClassInfo())
-    ReadComponentResource(this, UpperCase(ClassName()));
+  if (&cls != &TForm::StaticClassInfo() && &cls != &TCustomForm::StaticClassInfo()) {
+    // The message names the class, as the form knows it, not the resource.
+    const AnsiString resource = UpperCase(ClassName());
+    if (!FindResourceA(nullptr, resource.c_str(), RT_RCDATA))
+      RaiseFmt<EResNotFound>(SResNotFound, ClassName());
+    ReadComponentResource(this, resource);
+  }
   FCreated = true;
   if (FOnCreate) FOnCreate(this);
 }

@@ -61,10 +61,10 @@ struct PictureCase {
 };
 
 constexpr PictureCase kPictures[] = {
-    {"computer64.ico", "TIcon", 64, 64},     {"documents32.ico", "TIcon", 32, 32},
-    {"blocks16.ico", "TIcon", 16, 16},       {"blocks48.ico", "TIcon", 48, 48},
-    {"window46x36.bmp", "TBitmap", 46, 36},  {"people52.jpg", "TJPEGImage", 52, 52},
-    {"skin.bmp", "TBitmap", 17, 20},         {"mainicon.ico", "TIcon", 32, 32},
+    {"computer64.ico", "TIcon", 64, 64},    {"documents32.ico", "TIcon", 32, 32},
+    {"blocks16.ico", "TIcon", 16, 16},      {"blocks48.ico", "TIcon", 48, 48},
+    {"window46x36.bmp", "TBitmap", 46, 36}, {"people52.jpg", "TJPEGImage", 52, 52},
+    {"skin.bmp", "TBitmap", 17, 20},        {"mainicon.ico", "TIcon", 32, 32},
 };
 
 class AppPictures : public ::testing::Test {
@@ -96,8 +96,8 @@ TEST_F(AppPictures, IconsAreTransparentAtTheCornersAndOpaqueInside) {
     if (std::string(c.graphicClass) != "TIcon") continue;
     SCOPED_TRACE(c.file);
     const std::string bytes = PictureFile(c.file);
-    auto images = imaging::ReadIco(
-        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    auto images =
+        imaging::ReadIco({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_TRUE(images) << images.error;
     ASSERT_EQ(images->size(), 1u);
     const imaging::IconImage& image = images->front();
@@ -154,8 +154,7 @@ TEST_F(AppPictures, SkinIsSymmetricWithItsOutlineAndGlossySplit) {
       {8, 2, 0xE5ECF2},  {8, 9, 0x85B5E4},   // first row of each half
       {8, 18, 0xDEECF9},                     // light band above the bottom
   };
-  for (const Point3& p : expected)
-    EXPECT_EQ(PixelAt(skin, p.x, p.y), p.rgb) << p.x << "," << p.y;
+  for (const Point3& p : expected) EXPECT_EQ(PixelAt(skin, p.x, p.y), p.rgb) << p.x << "," << p.y;
   EXPECT_GT(PixelAt(skin, 8, 1) & 0xFF, 0xF0u);  // near-white highlight under the top
 }
 

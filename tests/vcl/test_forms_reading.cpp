@@ -228,7 +228,7 @@ TEST_F(FormsReadingTest, MissingStoredFormRaisesAndLeavesNoForm) {
     Application->CreateForm(missing);
     FAIL() << "no exception";
   } catch (const EResNotFound& e) {
-    EXPECT_EQ(e.Message(), "Resource TFORMMISSING not found");
+    EXPECT_EQ(e.Message(), "Resource TFormMissing not found");
   }
   EXPECT_EQ(missing, nullptr);
   EXPECT_EQ(Application->MainForm(), nullptr);

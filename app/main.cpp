@@ -1,0 +1,7 @@
+#include <vcl/Forms.h>
+
+#include "app/WinMain.h"
+
+int main(int argc, char** argv) {
+  return RunWinMain(WinMain, argc, argv);
+}

@@ -1,0 +1,134 @@
+// The control as a user feels it: composing one selected row (skin, icon, caption and extended
+// text), repainting a viewport of 20 rows, a click that expands one row and collapses another,
+// and 100,000 items added inside one update bracket (one rebuild).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "control/ZestListBox.h"
+#include "host/headless/HeadlessHost.h"
+#include "vcl/Forms.h"
+#include "win32/user/Input.h"
+
+namespace {
+
+std::unique_ptr<TBitmap> Skin() {
+  auto skin = std::make_unique<TBitmap>();
+  skin->SetSize(17, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 17; ++x)
+      skin->Canvas()->SetPixels(x, y, static_cast<TColor>(RGB(130 + 5 * y, 180 + 2 * y, 230)));
+  return skin;
+}
+
+std::unique_ptr<TPicture> Picture(const char* file) {
+  auto picture = std::make_unique<TPicture>();
+  std::ifstream in(std::string(ZEST_APP_DIR) + "/pictures/" + file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  stream.SetPosition(0);
+  auto icon = std::make_unique<TIcon>();
+  icon->LoadFromStream(&stream);
+  picture->SetGraphic(icon.get());
+  return picture;
+}
+
+// A visible form with a 233-pixel-wide control of `rows` items; the third item grows from 22
+// to 54 pixels and carries the pictures and the extended text.
+struct Scene {
+  win32::headless::HeadlessDesktop desktop{SIZE{1024, 768}};
+  std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+  TZestListBox* list = nullptr;
+
+  explicit Scene(int rows, int height = 20 * 20 + 4 + 18) {
+    form->SetBounds(0, 0, 300, height + 60);
+    form->Show();
+    list = new TZestListBox(form.get());
+    list->SetParent(form.get());
+    list->SetBounds(0, 0, 233, height);
+    list->SetItemMargin(3);
+    list->SetItemBitmap(Skin().get());
+    list->SetHeader("This is header");
+    list->SetHeaderAlignment(taCenter);
+    auto small = Picture("blocks16.ico");
+    auto large = Picture("blocks48.ico");
+    TLZestItems* items = list->ZestItems();
+    items->BeginUpdate();
+    for (int i = 0; i < rows; ++i) {
+      TLZestItem* item = items->Add();
+      item->SetCaption("Item " + std::to_string(i) + " [icon 16x16] Expanded");
+      if (i == 2) {
+        item->SetPicture(small.get());
+        item->SetExPicture(large.get());
+        item->SetExText("Expand text - which can be multiline.");
+        item->SetExHeight(54);
+      }
+    }
+    items->EndUpdate();
+    win32::user::RunUntilIdle();
+  }
+  ~Scene() {
+    form.reset();
+    DoneApplication();
+  }
+};
+
+void BM_PaintSelectedExpandedRow(benchmark::State& state) {
+  Scene scene(5);
+  scene.list->SetItemIndex(2);
+  win32::user::RunUntilIdle();
+  RECT row{};
+  SendMessageA(scene.list->Handle(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+  const TOwnerDrawState selected{odSelected};
+  for (auto _ : state) scene.list->MyDrawItem(scene.list, 2, row, selected);
+  state.counters["row_height"] = row.bottom - row.top;
+}
+BENCHMARK(BM_PaintSelectedExpandedRow)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintTwentyRows(benchmark::State& state) {
+  Scene scene(200);
+  const HWND window = scene.list->Handle();
+  for (auto _ : state) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    UpdateWindow(window);
+  }
+}
+BENCHMARK(BM_RepaintTwentyRows)->Unit(benchmark::kMicrosecond);
+
+// Selecting the growing row and then another: two toggles, two re-measures, two repaints.
+void BM_ExpandAndCollapseBySelection(benchmark::State& state) {
+  Scene scene(200);
+  for (auto _ : state) {
+    scene.list->SetItemIndex(2);
+    win32::user::RunUntilIdle();
+    scene.list->SetItemIndex(3);
+    win32::user::RunUntilIdle();
+  }
+  state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_ExpandAndCollapseBySelection)->Unit(benchmark::kMicrosecond);
+
+void BM_AddItemsInOneBracket(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Scene scene(0);
+      state.ResumeTiming();
+      TLZestItems* items = scene.list->ZestItems();
+      items->BeginUpdate();
+      for (int i = 0; i < count; ++i) items->Add();
+      items->EndUpdate();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(count * state.iterations());
+}
+BENCHMARK(BM_AddItemsInOneBracket)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
