@@ -14,8 +14,6 @@
 # A source file is generated at build time (no external tools: this file runs again in script
 # mode) and compiled into the target itself, so its tables register while the program starts.
 
-set(ZEST_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
-
 function(zest_embed_resources)
   cmake_parse_arguments(ARG "" "TARGET" "RCDATA;ICON;MANIFEST" ${ARGN})
   if(NOT ARG_TARGET)
@@ -46,6 +44,8 @@ function(zest_embed_resources)
       list(APPEND files "${file}")
     endforeach()
   endforeach()
+  # This file, wherever it was included from (the source tree or an installed package).
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_resources")
   set(list_file "${dir}/resources.txt")
   set(output "${dir}/${ARG_TARGET}_resources.cpp")
@@ -53,12 +53,17 @@ function(zest_embed_resources)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" "-DZEST_EMBED_LIST=${list_file}" "-DZEST_EMBED_OUTPUT=${output}"
-            -P "${ZEST_EMBED_SCRIPT}"
-    DEPENDS "${list_file}" ${files} "${ZEST_EMBED_SCRIPT}"
+            -P "${script}"
+    DEPENDS "${list_file}" ${files} "${script}"
     COMMENT "Embedding resources of ${ARG_TARGET}"
     VERBATIM)
   target_sources(${ARG_TARGET} PRIVATE "${output}")
-  target_link_libraries(${ARG_TARGET} PRIVATE zest_res)
+  # Our own tree has zest_res; a program using the installed package has its imported twin.
+  if(TARGET ZestListBox::zest_res)
+    target_link_libraries(${ARG_TARGET} PRIVATE ZestListBox::zest_res)
+  else()
+    target_link_libraries(${ARG_TARGET} PRIVATE zest_res)
+  endif()
 endfunction()
 
 # ---------------------------------------------------------------------------------------------

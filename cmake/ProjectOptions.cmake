@@ -1,14 +1,17 @@
-# Compiler settings every target of the project shares.
+# Compiler settings every target of the project shares. The installed package exports this target
+# (it is in the link interface of the static layers), so its flags are for our own build only;
+# the one exception is the sanitizer runtime, without which instrumented libraries do not link.
 add_library(zest_options INTERFACE)
-target_compile_options(zest_options INTERFACE -Wall -Wextra -Wpedantic)
+set(_zest_flags -Wall -Wextra -Wpedantic)
 if(ZEST_WERROR)
-  target_compile_options(zest_options INTERFACE -Werror)
+  list(APPEND _zest_flags -Werror)
 endif()
 if(ZEST_SANITIZE)
-  target_compile_options(zest_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                                                -fno-omit-frame-pointer)
+  list(APPEND _zest_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                          -fno-omit-frame-pointer)
   target_link_options(zest_options INTERFACE -fsanitize=address,undefined)
 endif()
+target_compile_options(zest_options INTERFACE "$<BUILD_INTERFACE:${_zest_flags}>")
 
 # zest_layer(NAME DIR DEPS...): one static library per platform layer, built from every source in DIR.
 function(zest_layer name dir)
@@ -21,7 +24,8 @@ function(zest_layer name dir)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform>
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:include>)
   target_link_libraries(${name} PRIVATE zest_options)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()

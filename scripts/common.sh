@@ -10,7 +10,7 @@ PACKAGES=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev libsdl2-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
   xvfb xdotool imagemagick python3 python3-pil
 )
 

@@ -89,7 +89,7 @@ TEST_F(RowPaintingTest, BackgroundsFollowIndexAndSelectionAndTheSkin) {
 
 TEST_F(RowPaintingTest, PictureSitsAtThreeThreeAndMovesTheCaption) {
   TZestListBox* list = MakeList();
-  AddRows(list, {{"Wide", 24}, {"Wide", 24}, {"Wide", 24}});
+  AddRows(list, {{"Item", 24}, {"Item", 24}, {"Item", 24}});
   auto picture = PictureOf(10, 8, kRed);
   list->ZestItems()->Items(0)->SetPicture(picture.get());
   auto empty = std::make_unique<TPicture>();

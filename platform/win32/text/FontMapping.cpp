@@ -6,14 +6,16 @@ namespace {
 
 // Parsed before the system configuration, so "first" below is the family the program asked for
 // and our choice lands ahead of whatever the system's aliases add. DejaVu Sans gives the dialog
-// font (-11) a text height of 13 pixels, as the stored layouts expect.
+// font (-11) a text height of 13 pixels, as the stored layouts expect; its condensed face stands
+// in for the narrow bitmap dialog font, so that captions measured for it fit their controls.
+// Open Sans has the shapes and line height of the modern interface font.
 constexpr std::string_view kConfig = R"xml(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <!-- DejaVu Sans -->
   <match target="pattern">
     <test name="family" qual="first"><string>MS Sans Serif</string></test>
-    <edit name="family" mode="prepend_first" binding="strong"><string>DejaVu Sans</string></edit>
+    <edit name="family" mode="prepend_first" binding="strong"><string>DejaVu Sans Condensed</string></edit>
   </match>
   <match target="pattern">
     <test name="family" qual="first"><string>MS Shell Dlg</string></test>
@@ -29,7 +31,7 @@ constexpr std::string_view kConfig = R"xml(<?xml version="1.0"?>
   </match>
   <match target="pattern">
     <test name="family" qual="first"><string>Segoe UI</string></test>
-    <edit name="family" mode="prepend_first" binding="strong"><string>DejaVu Sans</string></edit>
+    <edit name="family" mode="prepend_first" binding="strong"><string>Open Sans</string></edit>
   </match>
   <match target="pattern">
     <test name="family" qual="first"><string>System</string></test>

@@ -49,11 +49,11 @@ TEST(FontMapping, PutsTheMappedFaceFirst) {
     const char* requested;
     const char* first;
   } cases[] = {
-      {"MS Sans Serif", "DejaVu Sans"},
+      {"MS Sans Serif", "DejaVu Sans Condensed"},
       {"MS Shell Dlg", "DejaVu Sans"},
       {"MS Shell Dlg 2", "DejaVu Sans"},
       {"Tahoma", "DejaVu Sans"},
-      {"Segoe UI", "DejaVu Sans"},
+      {"Segoe UI", "Open Sans"},
       {"System", "DejaVu Sans"},
       {"Arial", "DejaVu Sans"},
       {"Helvetica", "DejaVu Sans"},
@@ -87,11 +87,16 @@ TEST_F(Fonts, RealiseTheMappedFace) {
     const char* requested;
     const char* realised;
   } cases[] = {
-      {"MS Shell Dlg", "DejaVu Sans"},     {"Segoe UI", "DejaVu Sans"},
+      {"MS Shell Dlg", "DejaVu Sans"},     {"Segoe UI", "Open Sans"},
+      {"MS Sans Serif", "DejaVu Sans"},  // its condensed face, under the family's name
       {"Times New Roman", "DejaVu Serif"}, {"Courier New", "DejaVu Sans Mono"},
       {"No Such Family", "DejaVu Sans"},   {"", "DejaVu Sans"},
   };
   for (const auto& c : cases) EXPECT_EQ(FaceOf({.face = c.requested}), c.realised) << c.requested;
+  // The stored layouts were made for 13-pixel lines of the 8-point dialog font.
+  const TEXTMETRICA narrow = MetricsOf({.height = -11, .face = "MS Sans Serif"});
+  EXPECT_EQ(narrow.tmHeight, 13);
+  EXPECT_LT(narrow.tmAveCharWidth, MetricsOf({.height = -11}).tmAveCharWidth);
 }
 
 TEST_F(Fonts, NegativeHeightIsTheEmAndTheDialogFontIs13High) {
