@@ -69,6 +69,23 @@ TEST_F(HeaderBandTest, BandTakesTheTopOfTheClientAreaOnlyWhenShown) {
   EXPECT_EQ(list->Handle(), window) << "never a new window";
 }
 
+// HeaderHeight goes to the frame calculation unchecked; the window layer keeps the client area
+// inside the window whatever it is given.
+TEST_F(HeaderBandTest, ExtremeHeaderHeightsLeaveAUsableWindow) {
+  TZestListBox* list = MakeHeaded();
+  AddRows(list, {{"a"}, {"b"}});
+  for (int height : {1000, -50, 0x7FFFFFF0, 18}) {
+    list->SetHeaderHeight(height);
+    list->Invalidate();
+    Pump();
+    const RECT client = ClientRect(list);
+    EXPECT_GE(client.bottom, 0) << height;
+    EXPECT_LE(client.bottom, 200) << height;
+  }
+  EXPECT_EQ(ClientRect(list).bottom, 178);
+  EXPECT_EQ(Client(list, 150, 0), kColor1);
+}
+
 TEST_F(HeaderBandTest, ShowingAndHidingKeepsRowsAndSelection) {
   TZestListBox* list = MakeHeaded();
   AddRows(list, {{"a"}, {"b"}, {"c"}});
