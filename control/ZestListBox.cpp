@@ -151,27 +151,42 @@ const TClassInfo& TLZestItems::StaticClassInfo() {
 // ---------------------------------------------------------------------------------------------
 // NineSliceBlt
 
-void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
-                  int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
-                  bool DrawCentre) {
-  const int X = DestX, Y = DestY, W = DestWidth, H = DestHeight;
-  const int SX = SrcX, SY = SrcY, SW = SrcWidth, SH = SrcHeight;
+std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceRect& Source,
+                                           int MarginX, int MarginY) {
+  const int X = Dest.X, Y = Dest.Y, W = Dest.Width, H = Dest.Height;
+  const int SX = Source.X, SY = Source.Y, SW = Source.Width, SH = Source.Height;
   const int MX = MarginX, MY = MarginY;
   const int XR = X + W - MX, SXR = SX + SW - MX;
   const int YB = Y + H - MY, SYB = SY + SH - MY;
+  return {{
+      {false, {SX, SY, MX, MY}, {X, Y, MX, MY}},
+      {false, {SXR, SY, MX, MY}, {XR, Y, MX, MY}},
+      {false, {SX, SYB, MX, MY}, {X, YB, MX, MY}},
+      {false, {SXR, SYB, MX, MY}, {XR, YB, MX, MY}},
+      {true, {SX, SY + MY, MX, SH - 2 * MY}, {X, Y + MY, MX, H - 2 * MY}},
+      {true, {SX + MX, SY, SW - 2 * MX, MY}, {X + MX, Y, W - 2 * MX, MY}},
+      {true, {SXR, SY + MY, MX, SH - 2 * MY}, {XR, Y + MY, MX, H - 2 * MY}},
+      {true, {SX + MX, SYB, SW - 2 * MX, MY}, {X + MX, YB, W - 2 * MX, MY}},
+      {true,
+       {SX + MX, SY + MY, SW - 2 * MX, SH - 2 * MY},
+       {X + MX, Y + MY, W - 2 * MX, H - 2 * MY}},
+  }};
+}
 
-  BitBlt(DestDC, X, Y, MX, MY, SrcDC, SX, SY, SRCCOPY);
-  BitBlt(DestDC, XR, Y, MX, MY, SrcDC, SXR, SY, SRCCOPY);
-  BitBlt(DestDC, X, YB, MX, MY, SrcDC, SX, SYB, SRCCOPY);
-  BitBlt(DestDC, XR, YB, MX, MY, SrcDC, SXR, SYB, SRCCOPY);
-
-  StretchBlt(DestDC, X, Y + MY, MX, H - 2 * MY, SrcDC, SX, SY + MY, MX, SH - 2 * MY, SRCCOPY);
-  StretchBlt(DestDC, X + MX, Y, W - 2 * MX, MY, SrcDC, SX + MX, SY, SW - 2 * MX, MY, SRCCOPY);
-  StretchBlt(DestDC, XR, Y + MY, MX, H - 2 * MY, SrcDC, SXR, SY + MY, MX, SH - 2 * MY, SRCCOPY);
-  StretchBlt(DestDC, X + MX, YB, W - 2 * MX, MY, SrcDC, SX + MX, SYB, SW - 2 * MX, MY, SRCCOPY);
-  if (DrawCentre)
-    StretchBlt(DestDC, X + MX, Y + MY, W - 2 * MX, H - 2 * MY, SrcDC, SX + MX, SY + MY, SW - 2 * MX,
-               SH - 2 * MY, SRCCOPY);
+void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
+                  int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
+                  bool DrawCentre) {
+  const std::array<TSlicePiece, 9> pieces = NineSlicePieces(
+      {DestX, DestY, DestWidth, DestHeight}, {SrcX, SrcY, SrcWidth, SrcHeight}, MarginX, MarginY);
+  const std::size_t count = DrawCentre ? pieces.size() : pieces.size() - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TSlicePiece& p = pieces[i];
+    const TSliceRect &d = p.Dest, &s = p.Source;
+    if (p.Stretch)
+      StretchBlt(DestDC, d.X, d.Y, d.Width, d.Height, SrcDC, s.X, s.Y, s.Width, s.Height, SRCCOPY);
+    else
+      BitBlt(DestDC, d.X, d.Y, d.Width, d.Height, SrcDC, s.X, s.Y, SRCCOPY);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

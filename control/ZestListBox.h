@@ -5,6 +5,8 @@
 // stretched by NineSliceBlt.
 #pragma once
 
+#include <array>
+
 #include <vcl/Classes.h>
 #include <vcl/Controls.h>
 #include <vcl/Graphics.h>
@@ -77,6 +79,24 @@ class TLZestItems : public TCollection {
   TZestListBox* FListBox;
   TCollectionItemEvent FOnItemChange;
 };
+
+// One transfer of NineSliceBlt: a rectangle as left, top, width and height.
+struct TSliceRect {
+  int X, Y, Width, Height;
+  bool operator==(const TSliceRect&) const = default;
+};
+struct TSlicePiece {
+  bool Stretch;  // StretchBlt; otherwise a 1:1 BitBlt
+  TSliceRect Source;
+  TSliceRect Dest;
+  bool operator==(const TSlicePiece&) const = default;
+};
+
+// The transfers of NineSliceBlt in the order it makes them: the four corners, the left, top,
+// right and bottom edges, then the centre (which NineSliceBlt skips unless DrawCentre).
+// Nothing is clamped.
+std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceRect& Source,
+                                           int MarginX, int MarginY);
 
 // Copies the source rectangle into the destination rectangle with the corners 1:1, the edges
 // stretched along their length and the centre stretched both ways. Nothing is clamped: the

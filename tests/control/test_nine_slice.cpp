@@ -41,6 +41,28 @@ class NineSliceTest : public ::testing::Test {
   std::unique_ptr<TBitmap> source_;
 };
 
+// The pieces and their order, for a destination at (10, 20) of 100 x 40 and a source at (1, 2)
+// of 17 x 20 with margins 3 and 4.
+TEST(NineSlicePieces, FollowTheTableInOrder) {
+  const std::array<TSlicePiece, 9> expected{{
+      {false, {1, 2, 3, 4}, {10, 20, 3, 4}},     // top-left corner
+      {false, {15, 2, 3, 4}, {107, 20, 3, 4}},   // top-right corner
+      {false, {1, 18, 3, 4}, {10, 56, 3, 4}},    // bottom-left corner
+      {false, {15, 18, 3, 4}, {107, 56, 3, 4}},  // bottom-right corner
+      {true, {1, 6, 3, 12}, {10, 24, 3, 32}},    // left edge
+      {true, {4, 2, 11, 4}, {13, 20, 94, 4}},    // top edge
+      {true, {15, 6, 3, 12}, {107, 24, 3, 32}},  // right edge
+      {true, {4, 18, 11, 4}, {13, 56, 94, 4}},   // bottom edge
+      {true, {4, 6, 11, 12}, {13, 24, 94, 32}},  // centre
+  }};
+  EXPECT_EQ(NineSlicePieces({10, 20, 100, 40}, {1, 2, 17, 20}, 3, 4), expected);
+  // Too small a destination: nothing clamped, the middle pieces get negative extents.
+  const auto small = NineSlicePieces({0, 0, 4, 5}, {0, 0, 17, 20}, 3, 3);
+  EXPECT_EQ(small[1].Dest, (TSliceRect{1, 0, 3, 3}));
+  EXPECT_EQ(small[5].Dest, (TSliceRect{3, 0, -2, 3}));
+  EXPECT_EQ(small[8].Dest, (TSliceRect{3, 3, -2, -1}));
+}
+
 TEST_F(NineSliceTest, SameSizeIsAPlainCopy) {
   auto dest = Destination(7, 7);
   Slice(dest.get(), 2, true);
