@@ -1,6 +1,8 @@
 #include "control/ZestListBox.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 namespace {
@@ -28,6 +30,14 @@ UINT AlignmentFormat(TAlignment Alignment) {
     default:
       return DT_LEFT;
   }
+}
+
+// HeaderHeight is used as given; sums with it stop at the ends of the int range rather than
+// wrap around.
+int AddClamped(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // LB_SETITEMHEIGHT carries the height in the low word, the high word zero.
@@ -359,7 +369,8 @@ void TZestListBox::WMNCPaint() {
   } release{window, dc, brush};
 
   RECT rect;
-  SetRect(&rect, kBandInset, kBandInset, Width() - kBandInset, FHeaderHeight + kBandInset);
+  SetRect(&rect, kBandInset, kBandInset, Width() - kBandInset,
+          AddClamped(FHeaderHeight, kBandInset));
   FillRect(dc, &rect, brush);
   SetBkMode(dc, TRANSPARENT);
   rect.left += kHeaderTextInset;
@@ -393,7 +404,7 @@ void TZestListBox::Dispatch(void* Message) {
 void TZestListBox::WMNCCalcSize(TMessage* Message) {
   if (Message->WParam && FShowHeader) {
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message->LParam);
-    params->rgrc[0].top += FHeaderHeight;
+    params->rgrc[0].top = AddClamped(params->rgrc[0].top, FHeaderHeight);
   }
   Message->Result = 0;
 }
@@ -410,9 +421,10 @@ void TZestListBox::EraseBkgnd(TMessage* Message) {
 
 void TZestListBox::MyMeasureItem(TWinControl* /*Control*/, int Index, int& Height) {
   if (!FZestItems || Index < 0 || Index >= FZestItems->Count()) return;
-  const TLZestItem* item = FZestItems->Items(Index);
+  const TCollectionItem* item = FZestItems->TCollection::Items(Index);
   // Measured while its constructor runs: the item has no height yet.
-  Height = item == FZestItems->ConstructingItem() ? 0 : item->FHeight;
+  Height =
+      item == FZestItems->ConstructingItem() ? 0 : static_cast<const TLZestItem*>(item)->FHeight;
 }
 
 void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& Rect,

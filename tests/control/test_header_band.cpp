@@ -2,6 +2,8 @@
 // on calculations with the valid-rectangles flag, painted before the frame's own painting,
 // changed at once without a new window; the background filled only below the last row, with
 // the double-buffered rule.
+#include <limits>
+
 #include "ZestFixture.h"
 
 namespace {
@@ -74,7 +76,8 @@ TEST_F(HeaderBandTest, BandTakesTheTopOfTheClientAreaOnlyWhenShown) {
 TEST_F(HeaderBandTest, ExtremeHeaderHeightsLeaveAUsableWindow) {
   TZestListBox* list = MakeHeaded();
   AddRows(list, {{"a"}, {"b"}});
-  for (int height : {1000, -50, 0x7FFFFFF0, 18}) {
+  for (int height :
+       {1000, -50, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 18}) {
     list->SetHeaderHeight(height);
     list->Invalidate();
     Pump();
