@@ -20,6 +20,7 @@ title="TZestListBox Example"
 # The colours the stored form gives the list box.
 header_colour="199,218,233"
 header_ink="22,52,84"
+caption_ink="22,52,84"
 even_row="224,235,243"
 odd_row="247,250,253"
 list_background="240,245,251"
@@ -29,8 +30,6 @@ expand_ink="71,98,126"
 # y 2..286. The probe column lies right of every caption and picture.
 list_size="233x289"
 probe_x=220
-third_row_click="120 139"
-show_header_click="256 16"
 
 # shellcheck source=tests/host/xvfb_session.sh
 source "$(dirname "$0")/../host/xvfb_session.sh"
@@ -83,62 +82,111 @@ check_column() {
     }' "$dump"
 }
 
-# The bounding box "x0 x1 y0 y1" of the pixels of dump $1 inside x $2..$3, y $4..$5 that satisfy
-# awk condition $6 on `colour` and `reference`, the probe column's colour on the same line (the
-# backgrounds here change only from line to line); nothing when none does.
+# Whether colour a is within 16 per channel of colour b, both "r,g,b": anti-aliased text has
+# its font's colour only at the core of the strokes, nearly.
+awk_near='
+  function near(a, b,   p, q, i, d) {
+    split(a, p, ","); split(b, q, ",")
+    for (i = 1; i <= 3; ++i) { d = p[i] - q[i]; if (d > 16 || d < -16) return 0 }
+    return 1
+  }'
+
+# The ink of dump $1 inside x $2..$3, y $4..$5: the pixels satisfying awk condition $6 on
+# `colour` and `reference` (the probe column's colour on the same line: the backgrounds here
+# change only from line to line), near() available. Prints "left right top bottom", nothing
+# when there is none. With $7 = leftmost, only the leftmost run of columns holding ink counts
+# (a picture, apart from the text right of it).
 ink_box() {
-  awk -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v probe="$probe_x" '
-    $2 >= y0 && $2 <= y1 { if ($1 == probe) ref[$2] = $3; if ($1 >= x0 && $1 <= x1) px[$1 " " $2] = $3 }
+  awk -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v probe="$probe_x" -v mode="${7:-}" "$awk_near"'
+    $2 >= y0 && $2 <= y1 { if ($1 == probe) ref[$2] = $3; if ($1 >= x0 && $1 <= x1) px[$1, $2] = $3 }
     END {
-      for (key in px) {
-        split(key, xy, " "); colour = px[key]; reference = ref[xy[2]]
-        if ('"$6"') {
-          if (!n++) { l = r = xy[1]; t = b = xy[2] }
-          if (xy[1] < l) l = xy[1]; if (xy[1] > r) r = xy[1]
-          if (xy[2] < t) t = xy[2]; if (xy[2] > b) b = xy[2]
+      for (x = x0; x <= x1; ++x) {
+        inked = 0
+        for (y = y0; y <= y1; ++y) {
+          colour = px[x, y]; reference = ref[y]
+          if (!('"$6"')) continue
+          if (!n++) { l = x; t = b = y }
+          r = x; inked = 1
+          if (y < t) t = y; if (y > b) b = y
         }
+        if (mode == "leftmost" && n && !inked) break
       }
       if (n) print l, r, t, b
     }' "$1"
 }
 
+# The lines of text of dump $1 inside x $2..$3, y $4..$5, one "top bottom kind" line each:
+# runs of pixel lines holding ink (anything but the probe column's colour), of kind "caption"
+# when the caption font's colour is among them, else "expand" when the expand font's is, else
+# "other".
+text_lines() {
+  awk -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v probe="$probe_x" \
+    -v caption="$caption_ink" -v expand="$expand_ink" "$awk_near"'
+    $2 >= y0 && $2 <= y1 { if ($1 == probe) ref[$2] = $3; if ($1 >= x0 && $1 <= x1) px[$1, $2] = $3 }
+    function flush() {
+      if (top != "") print top, y - 1, (has_caption ? "caption" : has_expand ? "expand" : "other")
+      top = ""; has_caption = has_expand = 0
+    }
+    END {
+      top = ""
+      for (y = y0; y <= y1; ++y) {
+        inked = 0
+        for (x = x0; x <= x1; ++x) {
+          if (px[x, y] == ref[y]) continue
+          inked = 1
+          if (near(px[x, y], caption)) has_caption = 1
+          else if (near(px[x, y], expand)) has_expand = 1
+        }
+        if (inked && top == "") top = y
+        if (!inked) flush()
+      }
+      flush()
+    }' "$1"
+}
+
 # The caption of the header: ink (anything but the band colour) centred in the band, x 2..230,
-# with the header font's colour at its core.
+# drawn in the header font's colour.
 check_header_caption() {
-  local box
+  local box l r
   box=$(ink_box "$1" 2 230 2 19 "colour != \"$header_colour\"")
   [ -n "$box" ] || { echo "the header band holds no caption"; return 1; }
-  read -r l r _ _ <<<"$box"
+  read -r l r _ <<<"$box"
   # The centre of the ink is that of the band's inside, 116, give or take a pixel of rounding.
   if [ $((l + r - 232)) -lt -2 ] || [ $((l + r - 232)) -gt 2 ]; then
     echo "the header caption spans x $l..$r, not centred on 116"
     return 1
   fi
-  [ -n "$(ink_box "$1" 2 230 2 19 "colour == \"$header_ink\"")" ] ||
-    { echo "the header caption has no pixel of the header font colour ($header_ink)"; return 1; }
+  [ -n "$(ink_box "$1" 2 230 2 19 "near(colour, \"$header_ink\")")" ] ||
+    { echo "the header caption is not drawn in the header font colour ($header_ink)"; return 1; }
 }
 
-# The grown row at y $2..$3: its expand text, in the expand font's colour, under the caption
-# (in the row's lower half) and right of a picture of more than 32 and at most 48 pixels each
-# way (the row's small picture is 16x16).
+# The grown row at y $2..$3: left, a picture of more than 32 and at most 48 pixels each way
+# (the row's small picture is 16x16); right of it, its caption and under that its expand text.
 check_expanded_row() {
-  local top=$2 bottom=$3 text picture
-  text=$(ink_box "$1" 3 229 $(((top + bottom) / 2)) "$bottom" "colour == \"$expand_ink\"")
-  [ -n "$text" ] || { echo "no expand text ($expand_ink) in the lower half of y $top..$bottom"; return 1; }
-  read -r text_left _ _ _ <<<"$text"
-  picture=$(ink_box "$1" 4 $((text_left - 2)) $((top + 1)) $((bottom - 1)) "colour != reference")
-  [ -n "$picture" ] || { echo "no picture left of the expand text (x < $text_left)"; return 1; }
+  local top=$2 bottom=$3 picture lines l r t b
+  # Inside the focus rectangle and the skin's one-pixel border.
+  picture=$(ink_box "$1" 4 228 $((top + 2)) $((bottom - 2)) "colour != reference" leftmost)
+  [ -n "$picture" ] || { echo "the grown row at y $top..$bottom is empty"; return 1; }
   read -r l r t b <<<"$picture"
   local width=$((r - l + 1)) height=$((b - t + 1))
   if [ "$width" -le 32 ] || [ "$width" -gt 48 ] || [ "$height" -le 32 ] || [ "$height" -gt 48 ]; then
     echo "the picture of the grown row is ${width}x${height} (x $l..$r, y $t..$b), not a 48x48 one"
     return 1
   fi
-  echo "grown row: picture at x $l..$r, y $t..$b; expand text from x $text_left"
+  lines=$(text_lines "$1" $((r + 1)) 228 $((top + 2)) $((bottom - 2)))
+  # Caption first, then a line of expand text at least 6 pixels high (more than an
+  # anti-aliased fringe).
+  if ! echo "$lines" | awk 'NR == 1 { first = $3 } NR > 1 && $3 == "expand" && $2 - $1 >= 5 { ok = 1 }
+      END { exit !(first == "caption" && ok) }'; then
+    echo "the grown row's text right of its picture is not caption then expand text:" \
+      "lines (top bottom kind) $(echo "$lines" | paste -sd ';')"
+    return 1
+  fi
+  echo "grown row: picture at x $l..$r, y $t..$b; text lines $(echo "$lines" | paste -sd ';')"
 }
 
-# Shoots screenshot $1 until the shell command $2 (given the pixel dump) passes, up to $3 tenths
-# of a second; then fails with the last mismatch.
+# Shoots screenshot $1 until the shell command $2 (given the pixel dump) passes, at most $3 times
+# a tenth of a second apart; then fails with the last mismatch.
 wait_for_screen() {
   local name=$1 check=$2 tries=$3 why=""
   for _ in $(seq 1 "$tries"); do
@@ -149,7 +197,10 @@ wait_for_screen() {
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended unexpectedly"
     sleep 0.1
   done
-  fail "screenshot $name: $why (see $shots/$name.png)"
+  if [ -n "${ZEST_SCREENSHOT_DIR:-}" ]; then
+    fail "screenshot $name: $why (see $shots/$name.png)"
+  fi
+  fail "screenshot $name: $why (set ZEST_SCREENSHOT_DIR to keep the screenshots)"
 }
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
@@ -173,8 +224,7 @@ expanded_screen() {
     182-223="$odd_row" 224-281="$even_row" 282-286="$list_background" &&
     check_expanded_row "$1" 128 181
 }
-# shellcheck disable=SC2086  # the click's "x y"
-click $third_row_click
+click 120 139
 wait_for_screen 2-third-row-expanded expanded_screen 100
 echo "click on the third row: selected, grown to 54 px"
 
@@ -188,8 +238,7 @@ headerless_screen() {
       return 1
     fi
 }
-# shellcheck disable=SC2086
-click $show_header_click
+click 256 16  # ShowHeader's box
 wait_for_screen 3-header-hidden headerless_screen 100
 echo "ShowHeader unchecked: the rows start at the top"
 

@@ -18,65 +18,12 @@ title="Zest list box demo"
 selected_colours="(0,120,215) (255,135,40)"
 probe_x=150  # a column inside the list box, right of the text
 
-for tool in Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian packages xvfb, xdotool, imagemagick)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/zest-real-window.XXXXXX)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-    kill -KILL "$app_pid" 2>/dev/null
-    wait "$app_pid" 2>/dev/null
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # a killed test still cleans up
-
-fail() {
-  echo "FAILED: $*"
-  [ -s "$work/app.log" ] && { echo "--- program output:"; tail -n 20 "$work/app.log"; }
-  [ -s "$work/xvfb.log" ] && { echo "--- Xvfb output:"; tail -n 20 "$work/xvfb.log"; }
-  exit 1
-}
-
-# Xvfb picks a free display itself and writes its number to the fd given.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 4<"$work/displayfd"
-read -r -t 10 display_number <&4 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-exec 4<&-
-export DISPLAY=":$display_number"
-for _ in $(seq 1 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY accepts no connection"
-unset WAYLAND_DISPLAY ZEST_HEADLESS SDL_VIDEODRIVER
-# For sanitizer builds: leaks of the system's libraries are not the program's.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-"$demo" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the demo ended before showing its window"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled '$title' within 10 s"
+# shellcheck source=tests/host/xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_require_tools
+xvfb_start
+xvfb_run_program "$demo"
+xvfb_wait_window "$title"
 
 # The probe column of a fresh screenshot: one "y colour" line per pixel.
 probe_column() {
@@ -178,15 +125,6 @@ read -r top_large height_large _ <<<"$run"
 echo "large rows: row at y=$top_large, $height_large px high"
 
 # 5. SIGTERM closes the main window; the program ends by itself, successfully.
-kill -TERM "$app_pid"
-for _ in $(seq 1 30); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the demo did not end within 3 s of SIGTERM"
-wait "$app_pid"
-code=$?
-app_pid=""
-[ "$code" = 0 ] || fail "the demo ended with exit code $code after SIGTERM"
+xvfb_stop_program
 echo "SIGTERM: clean exit"
 echo "PASSED"

@@ -1,0 +1,105 @@
+# shellcheck shell=bash
+# A private Xvfb display for real-window tests, to `source` from a test script:
+#
+#   source "$(dirname "$0")/../host/xvfb_session.sh"
+#   xvfb_require_tools                  # exit 77 (skipped) unless Xvfb, xdotool, ImageMagick
+#   xvfb_start                          # $work (temp dir, removed on exit), DISPLAY exported
+#   xvfb_run_program PATH [ARGS...]     # $app_pid, output in $work/app.log
+#   xvfb_wait_window "Title"            # $wid, the program's visible window of that exact title
+#   ...                                 # xdotool, import; `fail MESSAGE` to stop
+#   xvfb_stop_program                   # SIGTERM; fails unless the program ends with code 0
+#
+# The EXIT trap stops the program and Xvfb and removes $work, also after fail or a signal.
+
+work=""
+xvfb_pid=""
+app_pid=""
+wid=""
+# Where this file is: the LeakSanitizer suppressions lie next to it.
+xvfb_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+xvfb_require_tools() {
+  local tool
+  for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is missing (Debian packages xvfb, xdotool, imagemagick)"
+      exit 77
+    fi
+  done
+}
+
+xvfb_cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+    kill -KILL "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  [ -n "$work" ] && rm -rf "$work"
+}
+
+fail() {
+  echo "FAILED: $*"
+  [ -s "$work/app.log" ] && { echo "--- program output:"; tail -n 20 "$work/app.log"; }
+  [ -s "$work/xvfb.log" ] && { echo "--- Xvfb output:"; tail -n 20 "$work/xvfb.log"; }
+  exit 1
+}
+
+# Starts Xvfb on a display it picks itself and points DISPLAY (and only it) at it.
+xvfb_start() {
+  work=$(mktemp -d /tmp/zest-real-window.XXXXXX)
+  trap xvfb_cleanup EXIT
+  trap 'exit 1' INT TERM HUP  # a killed test still cleans up
+  local display_number
+  # Xvfb writes the number of the display it chose to the fd given.
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 4<"$work/displayfd"
+  read -r -t 10 display_number <&4 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  exec 4<&-
+  export DISPLAY=":$display_number"
+  for _ in $(seq 1 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY accepts no connection"
+  unset WAYLAND_DISPLAY ZEST_HEADLESS SDL_VIDEODRIVER
+  # For sanitizer builds: leaks of the system's libraries are not the program's.
+  export LSAN_OPTIONS="suppressions=$xvfb_session_dir/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+xvfb_run_program() {
+  "$@" >"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+
+# Waits up to 10 s for the program's visible window titled exactly $1.
+xvfb_wait_window() {
+  local title=$1
+  wid=""
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
+    sleep 0.1
+  done
+  fail "no window titled '$title' within 10 s"
+}
+
+# SIGTERM closes the main window; the program must then end by itself within 3 s, successfully.
+xvfb_stop_program() {
+  local code
+  kill -TERM "$app_pid"
+  for _ in $(seq 1 30); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end within 3 s of SIGTERM"
+  wait "$app_pid"
+  code=$?
+  app_pid=""
+  [ "$code" = 0 ] || fail "the program ended with exit code $code after SIGTERM"
+}
