@@ -2,24 +2,10 @@
 #include <iterator>
 #include <memory>
 
+#include "vcl/Bracketed.h"
 #include "vcl/Classes.h"
 
-namespace {
-
-// Runs `body` inside BeginUpdate/EndUpdate; EndUpdate also runs when body throws.
-template <class Body>
-void Bracketed(TCollection& collection, Body body) {
-  collection.BeginUpdate();
-  try {
-    body();
-  } catch (...) {
-    collection.EndUpdate();
-    throw;
-  }
-  collection.EndUpdate();
-}
-
-}  // namespace
+using vcl_detail::Bracketed;
 
 // ---------------------------------------------------------------------------------------------
 // TCollectionItem

@@ -1,21 +1,11 @@
 #include <algorithm>
 
+#include "vcl/Bracketed.h"
 #include "vcl/Classes.h"
 
 namespace {
 
-// Runs `body` inside BeginUpdate/EndUpdate; EndUpdate also runs when body throws.
-template <class Body>
-void Bracketed(TStrings& strings, Body body) {
-  strings.BeginUpdate();
-  try {
-    body();
-  } catch (...) {
-    strings.EndUpdate();
-    throw;
-  }
-  strings.EndUpdate();
-}
+using vcl_detail::Bracketed;
 
 bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
