@@ -521,7 +521,12 @@ const TClassInfo& TZestListBox::StaticClassInfo() {
           .Int("ItemColor2", &TZestListBox::ItemColor2, &TZestListBox::SetItemColor2, clGray,
                "TColor")
           .Object("ExFont", &TZestListBox::ExFont)
-          .Component("Prototype", &TZestListBox::Prototype, &TZestListBox::SetPrototype);
+          .Component("Prototype", &TZestListBox::Prototype, &TZestListBox::SetPrototype)
+          // The rows come from ZestItems in the owner-drawn variable style, whatever is stored.
+          .Unpublish("Items")
+          .Unpublish("Style")
+          .Unpublish("ItemHeight")
+          .Unpublish("Sorted");
   return info;
 }
 

@@ -45,8 +45,11 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
-  for (const TClassInfo* c = this; c; c = c->Parent)
+  for (const TClassInfo* c = this; c; c = c->Parent) {
     if (const TPropInfo* p = FindByName(c->Properties, name)) return p;
+    for (const AnsiString& hidden : c->Unpublished)
+      if (SameText(hidden, name)) return nullptr;
+  }
   return nullptr;
 }
 

@@ -150,6 +150,9 @@ class TClassInfo {
   std::vector<TPropInfo> Properties;
   std::vector<TMethodInfo> Methods;
   std::vector<TFieldInfo> Fields;
+  // Ancestors' properties this class does not publish again (a descendant of a custom class
+  // that publishes less than its ancestor); lookups from here on do not find them.
+  std::vector<AnsiString> Unpublished;
 
   bool InheritsFrom(const TClassInfo& other) const;
   // By name, ignoring case; the most derived declaration wins.
@@ -919,6 +922,12 @@ class TClassBuilder {
       if (!f) vcl_detail::RaiseInvalidPropertyValue();
       vcl_detail::WriteMember(Self(o), set, *f);
     };
+    return *this;
+  }
+
+  // Takes back an ancestor's published property: stored forms cannot set it on this class.
+  TClassBuilder& Unpublish(const char* name) {
+    FInfo.Unpublished.emplace_back(name);
     return *this;
   }
 

@@ -61,6 +61,10 @@ TEST_F(PropertiesTest, ConstructionSetsEveryDefaultWithoutRunningAWriter) {
   EXPECT_TRUE(list.OnMeasureItem() != nullptr);
   EXPECT_TRUE(list.OnDrawItem() != nullptr);
   EXPECT_EQ(list.ClassInfo().FindProperty("ItemColor2")->Default, 0x808080);
+  for (const char* hidden : {"Items", "Style", "ItemHeight", "Sorted"})
+    EXPECT_EQ(list.ClassInfo().FindProperty(hidden), nullptr) << hidden;
+  EXPECT_NE(list.ClassInfo().FindProperty("MultiSelect"), nullptr);
+  EXPECT_NE(TListBox::StaticClassInfo().FindProperty("Style"), nullptr);
 }
 
 // Each writer with a new value, then the same value again, then while the state is read.
