@@ -250,26 +250,13 @@ LRESULT Button::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers everything
-    case WM_PAINT: {
-      if (wParam) {
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-      }
-      PAINTSTRUCT ps;
-      if (BeginPaint(hwnd_, &ps)) {
-        Paint(ps.hdc);
-        EndPaint(hwnd_, &ps);
-      }
+    case WM_PAINT:
+      PaintWhole(hwnd_, wParam, [this](HDC dc) { Paint(dc); });
       return 0;
-    }
     default:
       break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-std::unique_ptr<ControlInstance> MakeButton(HWND hwnd, const CREATESTRUCTA& cs) {
-  return std::make_unique<Button>(hwnd, cs);
 }
 
 }  // namespace
@@ -288,7 +275,7 @@ CheckBoxLayout LayoutCheckBox(const RECT& client, bool textOnLeft) {
 }
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return RouteToControl(hwnd, msg, wParam, lParam, MakeButton);
+  return RouteToControl(hwnd, msg, wParam, lParam, MakeControl<Button>);
 }
 
 }  // namespace win32::controls

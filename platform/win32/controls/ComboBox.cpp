@@ -29,8 +29,7 @@ POINT PointOf(LPARAM lParam) {
 class ComboBox final : public ControlInstance {
  public:
   // Scroll bars asked for in the style belong to the list: the box itself never shows one.
-  ComboBox(HWND hwnd, const CREATESTRUCTA& cs)
-      : hwnd_(hwnd), style_(static_cast<DWORD>(cs.style)) {
+  ComboBox(HWND hwnd, const CREATESTRUCTA& cs) : hwnd_(hwnd), style_(static_cast<DWORD>(cs.style)) {
     const DWORD own = style_ & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL);
     if (own != style_) SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(own));
   }
@@ -501,18 +500,9 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      if (wParam) {
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-      }
-      PAINTSTRUCT ps;
-      if (BeginPaint(hwnd_, &ps)) {
-        Paint(ps.hdc);
-        EndPaint(hwnd_, &ps);
-      }
+    case WM_PAINT:
+      PaintWhole(hwnd_, wParam, [this](HDC dc) { Paint(dc); });
       return 0;
-    }
     case WM_CTLCOLORLISTBOX:
       // The list's colours are the combo box owner's choice.
       return SendMessageA(GetParent(hwnd_), msg, wParam, lParam);
@@ -522,14 +512,10 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-std::unique_ptr<ControlInstance> MakeComboBox(HWND hwnd, const CREATESTRUCTA& cs) {
-  return std::make_unique<ComboBox>(hwnd, cs);
-}
-
 }  // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return RouteToControl(hwnd, msg, wParam, lParam, MakeComboBox);
+  return RouteToControl(hwnd, msg, wParam, lParam, MakeControl<ComboBox>);
 }
 
 }  // namespace win32::controls

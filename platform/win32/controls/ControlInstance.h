@@ -33,4 +33,24 @@ using ControlFactory = std::unique_ptr<ControlInstance> (*)(HWND, const CREATEST
 // when a program derives a class from a control's without keeping its extra bytes.
 LRESULT RouteToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, ControlFactory factory);
 
+// The factory for a control class constructed from its window and creation data.
+template <class T>
+std::unique_ptr<ControlInstance> MakeControl(HWND hwnd, const CREATESTRUCTA& cs) {
+  return std::make_unique<T>(hwnd, cs);
+}
+
+// WM_PAINT of a control that paints itself whole: into the context in wParam when the message
+// brings one (a parent printing the control), else between BeginPaint and EndPaint.
+template <class PaintFn>
+void PaintWhole(HWND hwnd, WPARAM wParam, PaintFn paint) {
+  if (wParam) {
+    paint(reinterpret_cast<HDC>(wParam));
+    return;
+  }
+  PAINTSTRUCT ps;
+  if (!BeginPaint(hwnd, &ps)) return;
+  paint(ps.hdc);
+  EndPaint(hwnd, &ps);
+}
+
 }  // namespace win32::controls

@@ -926,14 +926,10 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-std::unique_ptr<ControlInstance> MakeListBox(HWND hwnd, const CREATESTRUCTA& cs) {
-  return std::make_unique<ListBox>(hwnd, cs);
-}
-
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return RouteToControl(hwnd, msg, wParam, lParam, MakeListBox);
+  return RouteToControl(hwnd, msg, wParam, lParam, MakeControl<ListBox>);
 }
 
 }  // namespace win32::controls
