@@ -19,6 +19,8 @@ namespace win32::controls {
 
 namespace {
 
+// The tallest row: LB_SETITEMHEIGHT refuses more with LB_ERR and a WM_MEASUREITEM answer above it
+// is clamped, so a row height always fits the byte that the list box's callers were given.
 constexpr int kMaxItemHeight = 255;
 constexpr int kWheelRows = 3;       // rows per wheel notch, the system default
 constexpr LRESULT kNoActivate = 3;  // MA_NOACTIVATE
