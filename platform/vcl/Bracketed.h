@@ -1,5 +1,6 @@
 // Runs work inside a BeginUpdate/EndUpdate bracket of a collection or a string list; EndUpdate
-// also runs when the work throws. Internal to the class library.
+// also runs when the work throws, and then the work's failure is the one reported (a second
+// one from EndUpdate is dropped). Internal to the class library.
 #pragma once
 
 namespace vcl_detail {
@@ -10,7 +11,11 @@ void Bracketed(Target& target, Body body) {
   try {
     body();
   } catch (...) {
-    target.EndUpdate();
+    try {
+      target.EndUpdate();
+    } catch (...) {
+      // The first failure is the one to report.
+    }
     throw;
   }
   target.EndUpdate();

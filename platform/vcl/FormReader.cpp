@@ -2,6 +2,7 @@
 // events, fixes up references and calls Loaded.
 #include <algorithm>
 
+#include "vcl/Bracketed.h"
 #include "vcl/Classes.h"
 #include "vcl/FormParser.h"
 #include "win32/WinRes.h"
@@ -92,7 +93,7 @@ bool HasPendingFixups(const TComponent* component) {
 
 class TReader::Impl {
  public:
-  explicit Impl(TComponent* root) : FFacade(*this), FRoot(root), FOwner(root) {
+  explicit Impl(TComponent* root) : FFacade(*this), FRoot(root) {
     ActiveReaders().push_back(this);
   }
   ~Impl() { std::erase(ActiveReaders(), this); }
@@ -149,32 +150,25 @@ class TReader::Impl {
   // --- TReader facade -------------------------------------------------------------------------
 
   TComponent* Root() const { return FRoot; }
-  TComponent* Owner() const { return FOwner; }
-  TComponent* Parent() const { return FParent; }
+  TComponent* Owner() const { return FContext ? FContext->owner : FRoot; }
+  TComponent* Parent() const { return FContext ? FContext->parent : nullptr; }
 
   void ReadData(TComponent* instance) {
-    if (!FNode || instance != FInstance) throw EReadError(SInvalidStreamFormat);
-    if (FDataRead) return;
-    FDataRead = true;
-    const TFormObject& node = *FNode;
+    if (!FContext || instance != FContext->instance) throw EReadError(SInvalidStreamFormat);
+    Context& context = *FContext;
+    if (context.dataRead) return;
+    context.dataRead = true;
     const std::size_t firstEvent = FEvents.size();
-    for (const TFormProperty& p : node.Properties)
-      ReadProperty(*instance, instance, AnsiString(), p);
+    for (const TFormProperty& p : context.node->Properties)
+      ReadProperty(context, *instance, instance, AnsiString(), p);
     ApplyEvents(firstEvent);
-    for (const TFormObject& child : node.Children) ReadChild(child, instance);
+    for (const TFormObject& child : context.node->Children) ReadChild(context, child, instance);
   }
 
-  const TFormValue* Current() const {
-    if (FLevels.empty()) return FSingleDone ? nullptr : FSingle;
-    const Level& l = FLevels.back();
-    return l.index < l.list->size() ? &(*l.list)[l.index] : nullptr;
-  }
+  const TFormValue* Current() const { return FContext ? FContext->value.Current() : nullptr; }
 
   void Advance() {
-    if (FLevels.empty())
-      FSingleDone = true;
-    else
-      ++FLevels.back().index;
+    if (FContext) FContext->value.Advance();
   }
 
   const TFormValue& Expect(TFormValueKind kind) const {
@@ -185,12 +179,12 @@ class TReader::Impl {
 
   void ReadListBegin() {
     const TFormValue& v = Expect(TFormValueKind::List);
-    FLevels.push_back(Level{&v.List, 0});
+    FContext->value.levels.push_back(ValueCursor::Level{&v.List, 0});
   }
 
   void ReadListEnd() {
-    if (FLevels.empty() || Current()) RaiseInvalidValue();
-    FLevels.pop_back();
+    if (!FContext || FContext->value.levels.empty() || Current()) RaiseInvalidValue();
+    FContext->value.levels.pop_back();
     Advance();
   }
 
@@ -198,14 +192,15 @@ class TReader::Impl {
 
   void DefineProperty(const AnsiString& name, const TReaderProc& readData) {
     if (!Matches(name) || !readData) return;
-    FDefinedHandled = true;
+    ValueCursor& value = FContext->value;
+    value.definedHandled = true;
     readData(FFacade);
-    if (!FLevels.empty() || !FSingleDone) RaiseInvalidValue();  // the value must be read whole
+    if (!value.ReadWhole()) RaiseInvalidValue();
   }
 
   void DefineBinaryProperty(const AnsiString& name, const TStreamProc& readData) {
     if (!Matches(name) || !readData) return;
-    FDefinedHandled = true;
+    FContext->value.definedHandled = true;
     const TFormValue& v = Expect(TFormValueKind::Binary);
     TMemoryStream stream;
     stream.WriteBuffer(v.Text.data(), static_cast<std::int64_t>(v.Text.size()));
@@ -217,9 +212,58 @@ class TReader::Impl {
   TReader FFacade;
 
  private:
-  struct Level {
-    const std::vector<TFormValue>* list;
-    std::size_t index;
+  // The value a defined property reads: one stored value, and the lists its reader has entered.
+  struct ValueCursor {
+    struct Level {
+      const std::vector<TFormValue>* list;
+      std::size_t index;
+    };
+    const AnsiString* definedName = nullptr;  // null outside DefineProperties
+    bool definedHandled = false;
+    const TFormValue* single = nullptr;
+    bool singleDone = true;
+    std::vector<Level> levels;
+
+    const TFormValue* Current() const {
+      if (levels.empty()) return singleDone ? nullptr : single;
+      const Level& l = levels.back();
+      return l.index < l.list->size() ? &(*l.list)[l.index] : nullptr;
+    }
+    void Advance() {
+      if (levels.empty())
+        singleDone = true;
+      else
+        ++levels.back().index;
+    }
+    bool ReadWhole() const { return levels.empty() && singleDone; }
+  };
+
+  // Where the reader is: the component whose state is being read, with its owner and parent,
+  // and the value a defined property reads. Each level of the recursion has its own, on the
+  // stack; the facade's calls (from ReadState and DefineProperties overrides) reach the
+  // innermost through FContext.
+  struct Context {
+    const TFormObject* node;
+    TComponent* instance;
+    TComponent* owner;
+    TComponent* parent;
+    bool dataRead = false;
+    ValueCursor value;
+  };
+
+  // Makes `context` the innermost one for the lifetime of the scope.
+  class EnterContext {
+   public:
+    EnterContext(Impl& impl, Context& context) : FImpl(impl), FOuter(impl.FContext) {
+      impl.FContext = &context;
+    }
+    ~EnterContext() { FImpl.FContext = FOuter; }
+    EnterContext(const EnterContext&) = delete;
+    EnterContext& operator=(const EnterContext&) = delete;
+
+   private:
+    Impl& FImpl;
+    Context* FOuter;
   };
 
   struct PendingEvent {
@@ -240,15 +284,6 @@ class TReader::Impl {
     AnsiString path;
   };
 
-  // The reader's position in the tree; restored when a component's state has been read.
-  struct Position {
-    const TFormObject* node;
-    TComponent* instance;
-    bool dataRead;
-    TComponent* owner;
-    TComponent* parent;
-  };
-
   AnsiString UniqueRootName(const AnsiString& stored) const {
     AnsiString name = stored;
     for (int n = 1; n < 1000; ++n) {
@@ -259,16 +294,16 @@ class TReader::Impl {
     return name;
   }
 
-  void ReadChild(const TFormObject& node, TComponent* parent) {
+  void ReadChild(const Context& context, const TFormObject& node, TComponent* parent) {
     TComponent* component = nullptr;
     if (node.Kind == TFormObjectKind::Inherited) {
-      component = FOwner->FindComponent(node.Name);
+      component = context.owner->FindComponent(node.Name);
       if (!component) RaiseFmt<EReadError>(SAncestorNotFound, node.Name);
     } else {
-      TClass cls = FindComponentClass(node.ClassName);
+      TClass cls = FindComponentClass(context.owner, node.ClassName);
       if (!cls->CreateComponent || !cls->InheritsFrom(TComponent::StaticClassInfo()))
         RaiseFmt<EReadError>(SCannotCreateClass, cls->Name);
-      component = cls->CreateComponent(FOwner);
+      component = cls->CreateComponent(context.owner);
       FCreated.push_back(component);
       if (node.Kind == TFormObjectKind::Inline) IncludeState(component, csInline);
     }
@@ -280,14 +315,14 @@ class TReader::Impl {
     component->SetParentComponent(parent);
     if (node.Index >= 0) component->SetComponentIndex(node.Index);
     // An embedded frame owns what it contains.
-    TComponent* childOwner = node.Kind == TFormObjectKind::Inline ? component : FOwner;
+    TComponent* childOwner = node.Kind == TFormObjectKind::Inline ? component : context.owner;
     ReadComponentState(component, node, childOwner, parent);
   }
 
   // Registered classes first, then the classes of the root's published fields.
-  TClass FindComponentClass(const AnsiString& name) const {
+  TClass FindComponentClass(const TComponent* owner, const AnsiString& name) const {
     if (TClass cls = GetClass(name)) return cls;
-    for (const TComponent* scope : {FOwner, FRoot})
+    for (const TComponent* scope : {owner, static_cast<const TComponent*>(FRoot)})
       for (const TClassInfo* c = &scope->ClassInfo(); c; c = c->Parent)
         for (const TFieldInfo& f : c->Fields)
           if (f.FieldClassOf && SameText(f.FieldClassOf().Name, name)) return &f.FieldClassOf();
@@ -296,33 +331,26 @@ class TReader::Impl {
 
   void ReadComponentState(TComponent* component, const TFormObject& node, TComponent* owner,
                           TComponent* parent) {
-    const Position saved{FNode, FInstance, FDataRead, FOwner, FParent};
-    FNode = &node;
-    FInstance = component;
-    FDataRead = false;
-    FOwner = owner;
-    FParent = parent;
+    Context context{&node, component, owner, parent, false, {}};
     IncludeState(component, csReading);
-    struct Restore {
-      Impl& impl;
-      const Position& saved;
-      TComponent* component;
-      ~Restore() {
-        // The component may have been destroyed by what it read; only the list knows.
-        if (std::find(impl.FLoaded.begin(), impl.FLoaded.end(), component) != impl.FLoaded.end())
-          ExcludeState(component, csReading);
-        impl.FNode = saved.node;
-        impl.FInstance = saved.instance;
-        impl.FDataRead = saved.dataRead;
-        impl.FOwner = saved.owner;
-        impl.FParent = saved.parent;
-      }
-    } restore{*this, saved, component};
-    CallReadState(component, FFacade);
+    try {
+      EnterContext enter(*this, context);
+      CallReadState(component, FFacade);
+    } catch (...) {
+      EndReading(component);
+      throw;
+    }
+    EndReading(component);
   }
 
-  void ReadProperty(TComponent& component, TPersistent* instance, const AnsiString& prefix,
-                    const TFormProperty& property) {
+  // The component may have been destroyed by what it read; only the list knows.
+  void EndReading(TComponent* component) {
+    if (std::find(FLoaded.begin(), FLoaded.end(), component) != FLoaded.end())
+      ExcludeState(component, csReading);
+  }
+
+  void ReadProperty(const Context& context, TComponent& component, TPersistent* instance,
+                    const AnsiString& prefix, const TFormProperty& property) {
     const AnsiString path = prefix + property.Path;
     try {
       // Every segment but the last names an object property to descend into.
@@ -338,9 +366,9 @@ class TReader::Impl {
         rest = rest.substr(dot + 1);
       }
       if (const TPropInfo* p = target->ClassInfo().FindProperty(rest))
-        AssignValue(component, target, *p, property.Value, path);
+        AssignValue(context, component, target, *p, property.Value, path);
       else
-        ReadDefinedProperty(target, rest, property.Value);
+        ReadDefinedProperty(context, target, rest, property.Value);
     } catch (const EPropertyReadError&) {
       throw;
     } catch (const Exception& e) {
@@ -364,8 +392,8 @@ class TReader::Impl {
     RaiseInvalidValue();
   }
 
-  void AssignValue(TComponent& component, TPersistent* target, const TPropInfo& p,
-                   const TFormValue& v, const AnsiString& path) {
+  void AssignValue(const Context& context, TComponent& component, TPersistent* target,
+                   const TPropInfo& p, const TFormValue& v, const AnsiString& path) {
     switch (p.Kind) {
       case TPropKind::Integer:
         if (v.Kind == TFormValueKind::Integer) return p.SetValue(target, v.Integer);
@@ -402,14 +430,14 @@ class TReader::Impl {
       case TPropKind::Object:
         if (v.Kind == TFormValueKind::Collection) {
           auto* collection = dynamic_cast<TCollection*>(SubObject(target, p));
-          if (collection) return ReadCollection(component, collection, v, path);
+          if (collection) return ReadCollection(context, component, collection, v, path);
         }
         break;
       case TPropKind::Component:
         if (IsIdent(v, "nil")) return p.SetValue(target, static_cast<TObject*>(nullptr));
         if (v.Kind == TFormValueKind::Ident) {
           FFixups.push_back(
-              Fixup{&component, target, &p, v.Text, FOwner, NameForMessages(&component), path});
+              Fixup{&component, target, &p, v.Text, context.owner, NameForMessages(&component), path});
           return;
         }
         break;
@@ -425,61 +453,40 @@ class TReader::Impl {
   }
 
   // One bracket around the whole collection: a single change notice after the last item.
-  void ReadCollection(TComponent& component, TCollection* collection, const TFormValue& v,
-                      const AnsiString& path) {
-    collection->BeginUpdate();
-    try {
+  void ReadCollection(const Context& context, TComponent& component, TCollection* collection,
+                      const TFormValue& v, const AnsiString& path) {
+    vcl_detail::Bracketed(*collection, [&] {
       collection->Clear();
       for (std::size_t i = 0; i < v.Items.size(); ++i) {
         TCollectionItem* item = collection->Add();
         const AnsiString prefix = Format("%s[%d].", path, static_cast<int>(i));
         for (const TFormProperty& p : v.Items[i].Properties)
-          ReadProperty(component, item, prefix, p);
+          ReadProperty(context, component, item, prefix, p);
       }
-    } catch (...) {
-      try {
-        collection->EndUpdate();
-      } catch (...) {
-        // The first failure is the one to report.
-      }
-      throw;
-    }
-    collection->EndUpdate();
+    });
   }
 
   bool Matches(const AnsiString& name) const {
-    return FDefinedName && !FDefinedHandled && SameText(name, *FDefinedName);
+    if (!FContext) return false;
+    const ValueCursor& value = FContext->value;
+    return value.definedName && !value.definedHandled && SameText(name, *value.definedName);
   }
 
-  void ReadDefinedProperty(TPersistent* target, std::string_view name, const TFormValue& value) {
+  // A property the class does not publish: its DefineProperties reads it, from a context of
+  // its own that holds just this value.
+  void ReadDefinedProperty(const Context& context, TPersistent* target, std::string_view name,
+                           const TFormValue& value) {
     const AnsiString wanted(name);
-    const auto savedName = FDefinedName;
-    const bool savedHandled = FDefinedHandled;
-    const TFormValue* savedSingle = FSingle;
-    const bool savedDone = FSingleDone;
-    auto savedLevels = std::move(FLevels);
-    FDefinedName = &wanted;
-    FDefinedHandled = false;
-    FSingle = &value;
-    FSingleDone = false;
-    FLevels.clear();
-    struct Restore {
-      Impl& impl;
-      const AnsiString* name;
-      bool handled;
-      const TFormValue* single;
-      bool done;
-      std::vector<Level>& levels;
-      ~Restore() {
-        impl.FDefinedName = name;
-        impl.FDefinedHandled = handled;
-        impl.FSingle = single;
-        impl.FSingleDone = done;
-        impl.FLevels = std::move(levels);
-      }
-    } restore{*this, savedName, savedHandled, savedSingle, savedDone, savedLevels};
-    CallDefineProperties(target, &FFacade);
-    if (!FDefinedHandled) RaiseFmt<EReadError>(SUnknownProperty, wanted);
+    Context defined{context.node, context.instance, context.owner, context.parent,
+                    context.dataRead, {}};
+    defined.value.definedName = &wanted;
+    defined.value.single = &value;
+    defined.value.singleDone = false;
+    {
+      EnterContext enter(*this, defined);
+      CallDefineProperties(target, &FFacade);
+    }
+    if (!defined.value.definedHandled) RaiseFmt<EReadError>(SUnknownProperty, wanted);
   }
 
   void ApplyEvents(std::size_t first) {
@@ -532,21 +539,12 @@ class TReader::Impl {
   }
 
   TComponent* FRoot;
-  TComponent* FOwner;
-  TComponent* FParent = nullptr;
-  const TFormObject* FNode = nullptr;
-  TComponent* FInstance = nullptr;
-  bool FDataRead = false;
+  Context* FContext = nullptr;  // the innermost reading context; null between components
+  // What the whole read collects: undone on failure, applied at the end.
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoaded;
   std::vector<PendingEvent> FEvents;
   std::vector<Fixup> FFixups;
-  // The value a defined property reads.
-  const AnsiString* FDefinedName = nullptr;
-  bool FDefinedHandled = false;
-  const TFormValue* FSingle = nullptr;
-  bool FSingleDone = true;
-  std::vector<Level> FLevels;
 };
 
 // ---------------------------------------------------------------------------------------------
