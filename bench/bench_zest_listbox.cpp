@@ -1,7 +1,12 @@
 // The control as a user feels it: composing one selected row (skin, icon, caption and extended
 // text), repainting a viewport of 20 rows, a click that expands one row and collapses another,
-// and 100,000 items added inside one update bracket (one rebuild).
+// and items added inside one update bracket (one rebuild). The */rows benchmarks run the same
+// work on 10^4, 10^5 and 10^6 rows of five kinds with a picture each, to show which costs grow
+// with the list (filling, an unbracketed rebuild, memory) and which follow the screen (repaint,
+// expand and collapse); bytes_per_row is the heap each row takes.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <fstream>
 #include <iterator>
@@ -130,5 +135,121 @@ void BM_AddItemsInOneBracket(benchmark::State& state) {
   state.SetItemsProcessed(count * state.iterations());
 }
 BENCHMARK(BM_AddItemsInOneBracket)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---- How the costs grow with the list ----------------------------------------------------------
+
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Rows as the comparison with the peer has them: five kinds in turn, each with its picture and
+// height; every fifth row grows from 22 to 54 pixels and has an extended picture and text.
+struct Kinds {
+  std::unique_ptr<TPicture> small = Picture("blocks16.ico");
+  std::unique_ptr<TPicture> large = Picture("blocks48.ico");
+  std::unique_ptr<TPicture> other = Picture("documents32.ico");
+
+  void Fill(TLZestItems* items, int rows) const {
+    static constexpr int kHeights[] = {70, 38, 22, 42, 58};
+    items->BeginUpdate();
+    for (int i = 0; i < rows; ++i) {
+      TLZestItem* item = items->Add();
+      item->SetCaption("Item " + std::to_string(i));
+      const int kind = i % 5;
+      item->SetPicture(kind == 2 ? small.get() : other.get());
+      item->SetHeight(kHeights[kind]);
+      item->SetExHeight(kind == 2 ? 54 : kHeights[kind]);
+      if (kind == 2) {
+        item->SetExPicture(large.get());
+        item->SetExText("Expand text - which can be multiline.");
+      }
+    }
+    items->EndUpdate();
+  }
+};
+
+// `rows` rows in the 233 x 289 window of the demonstration, the middle of the list at the top.
+struct BigScene : Scene {
+  Kinds kinds;
+  int middle = 0;  // a row of the 38-pixel kind; the next one grows
+  std::size_t bytesPerRow = 0;
+
+  explicit BigScene(int rows) : Scene(0, 289) {
+    const std::size_t before = HeapInUse();
+    kinds.Fill(list->ZestItems(), rows);
+    win32::user::RunUntilIdle();
+    bytesPerRow = (HeapInUse() - before) / static_cast<std::size_t>(rows);
+    middle = rows / 2 / 5 * 5 + 1;
+    list->SetItemIndex(middle);
+    list->SetTopIndex(middle);
+    win32::user::RunUntilIdle();
+  }
+};
+
+void RowArgs(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+void BM_RepaintWindow(benchmark::State& state) {
+  BigScene scene(static_cast<int>(state.range(0)));
+  const HWND window = scene.form->Handle();
+  for (auto _ : state) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    win32::user::RunUntilIdle();
+  }
+  state.counters["bytes_per_row"] = static_cast<double>(scene.bytesPerRow);
+}
+BENCHMARK(BM_RepaintWindow)->Apply(RowArgs);
+
+// The row under the top one grows (the selection moves onto it), then shrinks back.
+void BM_ExpandAndCollapse(benchmark::State& state) {
+  BigScene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    scene.list->SetItemIndex(scene.middle + 1);
+    win32::user::RunUntilIdle();
+    scene.list->SetItemIndex(scene.middle);
+    win32::user::RunUntilIdle();
+  }
+  state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_ExpandAndCollapse)->Apply(RowArgs);
+
+// Filling an empty control in one bracket, then its first paint.
+void BM_FillAndPaint(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::size_t bytesPerRow = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Scene scene(0, 289);
+      Kinds kinds;
+      const std::size_t before = HeapInUse();
+      state.ResumeTiming();
+      kinds.Fill(scene.list->ZestItems(), rows);
+      win32::user::RunUntilIdle();
+      state.PauseTiming();
+      bytesPerRow = (HeapInUse() - before) / static_cast<std::size_t>(rows);
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(rows * state.iterations());
+  state.counters["bytes_per_row"] = static_cast<double>(bytesPerRow);
+}
+BENCHMARK(BM_FillAndPaint)->Apply(RowArgs);
+
+// One caption changed outside a bracket: every string is rebuilt, then the window is painted.
+void BM_SetCaptionUnbracketed(benchmark::State& state) {
+  BigScene scene(static_cast<int>(state.range(0)));
+  TLZestItem* item = scene.list->ZestItems()->Items(scene.middle);
+  int n = 0;
+  for (auto _ : state) {
+    item->SetCaption("Changed " + std::to_string(++n));
+    win32::user::RunUntilIdle();
+  }
+  state.SetItemsProcessed(state.range(0) * state.iterations());
+}
+BENCHMARK(BM_SetCaptionUnbracketed)->Apply(RowArgs);
 
 }  // namespace

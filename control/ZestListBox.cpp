@@ -51,12 +51,37 @@ LPARAM RowHeightParam(int Height) {
 // TLZestItem
 
 TLZestItem::TLZestItem(TCollection* Collection)
-    : TCollectionItem(Collection),
-      FPicture(std::make_unique<TPicture>()),
-      FExPicture(std::make_unique<TPicture>()),
-      FCaption("ZestItem " + std::to_string(Index() + 1)) {}
+    : TCollectionItem(Collection), FCaption("ZestItem " + std::to_string(Index() + 1)) {}
 
 TLZestItem::~TLZestItem() = default;
+
+TLZestItem::TExtras& TLZestItem::Extras() const {
+  if (!FExtras) FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
+TPicture* TLZestItem::Made(std::unique_ptr<TPicture>& Picture) {
+  if (!Picture) Picture = std::make_unique<TPicture>();
+  return Picture.get();
+}
+
+void TLZestItem::AssignPicture(std::unique_ptr<TPicture>& Slot, TPicture* Value) {
+  if (Slot || (Value && Value->Graphic()))
+    Made(Slot)->Assign(Value);
+}
+
+TGraphic* TLZestItem::PictureGraphic() const {
+  return FExtras && FExtras->Picture ? FExtras->Picture->Graphic() : nullptr;
+}
+
+TGraphic* TLZestItem::ExPictureGraphic() const {
+  return FExtras && FExtras->ExPicture ? FExtras->ExPicture->Graphic() : nullptr;
+}
+
+const AnsiString& TLZestItem::ExText() const {
+  static const AnsiString none;
+  return FExtras ? FExtras->ExText : none;
+}
 
 void TLZestItem::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TLZestItem*>(Source);
@@ -64,21 +89,25 @@ void TLZestItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  FPicture->Assign(source->FPicture.get());
-  FExPicture->Assign(source->FExPicture.get());
+  const TExtras* from = source->FExtras.get();
+  if (from || FExtras) {
+    TExtras& extras = Extras();
+    AssignPicture(extras.Picture, from ? from->Picture.get() : nullptr);
+    AssignPicture(extras.ExPicture, from ? from->ExPicture.get() : nullptr);
+    extras.ExText = from ? from->ExText : AnsiString();
+  }
   FCaption = source->FCaption;
-  FExText = source->FExText;
   FHeight = source->FHeight;
   FExHeight = source->FExHeight;
 }
 
 void TLZestItem::SetPicture(TPicture* Value) {
-  FPicture->Assign(Value);
+  AssignPicture(Extras().Picture, Value);
   Changed(true);
 }
 
 void TLZestItem::SetExPicture(TPicture* Value) {
-  FExPicture->Assign(Value);
+  AssignPicture(Extras().ExPicture, Value);
   if (FExpanded) Changed(true);
 }
 
@@ -88,7 +117,7 @@ void TLZestItem::SetCaption(const AnsiString& Value) {
 }
 
 void TLZestItem::SetExText(const AnsiString& Value) {
-  FExText = Value;
+  if (FExtras || !Value.empty()) Extras().ExText = Value;
   if (FExpanded) Changed(true);
 }
 
@@ -131,15 +160,33 @@ TLZestItems::TLZestItems(TZestListBox* ListBox)
 
 TLZestItems::~TLZestItems() = default;
 
+// Every string goes again, each measured as it is added. The list box's redrawing is off while
+// the strings go in, so that it updates its scroll bar and repaints once at the end rather than
+// for every string, and its storage is made once for all of them.
 void TLZestItems::Update(TCollectionItem* Item) {
   TCollection::Update(Item);
   TStrings* strings = FListBox->Items();
   strings->Clear();
-  for (int i = 0; i < Count(); ++i) {
-    // An item whose constructor is still running has no caption yet.
+  const int count = Count();
+  // An item whose constructor is still running has no caption yet.
+  static const AnsiString noCaption;
+  auto caption = [this](int i) -> const AnsiString& {
     const TCollectionItem* item = TCollection::Items(i);
-    strings->Add(item == ConstructingItem() ? AnsiString() : Items(i)->Caption());
+    return item == ConstructingItem() ? noCaption : static_cast<const TLZestItem*>(item)->Caption();
+  };
+  if (count > 0) {
+    std::size_t bytes = 0;
+    for (int i = 0; i < count; ++i) bytes += caption(i).size();
+    FListBox->Perform(LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
   }
+  strings->BeginUpdate();
+  try {
+    for (int i = 0; i < count; ++i) strings->Add(caption(i));
+  } catch (...) {
+    strings->EndUpdate();
+    throw;
+  }
+  strings->EndUpdate();
   FListBox->Invalidate();
 }
 
@@ -409,11 +456,18 @@ void TZestListBox::WMNCCalcSize(TMessage* Message) {
   Message->Result = 0;
 }
 
+// Only the area below the last row: the rows paint the rest. The list box knows where its last
+// row ends (its rectangle is relative to the top row and kept within the coordinate range), so
+// the cost does not grow with the list.
 void TZestListBox::EraseBkgnd(TMessage* Message) {
   RECT rect;
   GetClientRect(Handle(), &rect);
-  for (int row = static_cast<int>(Perform(LB_GETTOPINDEX, 0, 0)); row < Items()->Count(); ++row)
-    rect.top += static_cast<int>(Perform(LB_GETITEMHEIGHT, static_cast<WPARAM>(row), 0));
+  const LRESULT count = Perform(LB_GETCOUNT, 0, 0);
+  RECT last{};
+  if (count > 0 &&
+      Perform(LB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last)) !=
+          LB_ERR)
+    rect.top = AddClamped(rect.top, std::max<int>(last.bottom, 0));
   if (!DoubleBuffered() || Message->WParam == static_cast<WPARAM>(Message->LParam))
     FillRect(reinterpret_cast<HDC>(Message->WParam), &rect, Brush()->Handle());
   Message->Result = 1;
@@ -469,13 +523,10 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   RECT text;
   SetRect(&text, kRowInset, kRowInset, width - kRowInset, height - kRowInset);
   if (Item) {
-    TPicture* picture = nullptr;
-    if (Item->FExpanded && Item->FExPicture->Graphic())
-      picture = Item->FExPicture.get();
-    else if (Item->FPicture->Graphic())
-      picture = Item->FPicture.get();
+    TGraphic* picture = Item->FExpanded ? Item->ExPictureGraphic() : nullptr;
+    if (!picture) picture = Item->PictureGraphic();
     if (picture) {
-      buffer->Draw(kRowInset, kRowInset, picture->Graphic());
+      buffer->Draw(kRowInset, kRowInset, picture);
       text.left += picture->Width() + kGap;
     }
   }
@@ -483,15 +534,17 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   buffer->Font()->Assign(Font());
   const AnsiString caption = Items()->Strings(Index);
   SetBkMode(buffer->Handle(), TRANSPARENT);
-  const bool wrapped = Item && Selected && !Item->FExText.empty();
+  static const AnsiString noText;
+  const AnsiString& exText = Item ? Item->ExText() : noText;
+  const bool wrapped = Item && Selected && !exText.empty();
   UINT format =
       wrapped ? DT_END_ELLIPSIS | DT_WORDBREAK : DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
   format |= AlignmentFormat(FAlignment);
   text.top += DrawTextA(buffer->Handle(), caption.c_str(), -1, &text, format) + kGap;
 
-  if (Item && Selected && Item->FExpanded && !Item->FExText.empty()) {
+  if (Item && Selected && Item->FExpanded && !exText.empty()) {
     buffer->Font()->Assign(FExFont.get());
-    DrawTextA(buffer->Handle(), Item->FExText.c_str(), -1, &text, DT_END_ELLIPSIS | DT_WORDBREAK);
+    DrawTextA(buffer->Handle(), exText.c_str(), -1, &text, DT_END_ELLIPSIS | DT_WORDBREAK);
   }
 
   BitBlt(Canvas()->Handle(), Rect.Left, Rect.Top, width, height, buffer->Handle(), 0, 0, SRCCOPY);

@@ -16,6 +16,8 @@
 class TZestListBox;
 
 // One row: its caption, pictures and heights. FExpanded is written only by the row painting.
+// A list may hold a million rows, most of them without an extended text or picture: the
+// pictures and the extended text live in a block of their own, made when first needed.
 class TLZestItem : public TCollectionItem {
   ZEST_CLASSINFO(TLZestItem)
  public:
@@ -25,13 +27,14 @@ class TLZestItem : public TCollectionItem {
   // From another TLZestItem: pictures, texts and both heights (not the expanded flag).
   void Assign(TPersistent* Source) override;
 
-  TPicture* Picture() const { return FPicture.get(); }
+  // Never null: an empty picture is made when the row has none yet.
+  TPicture* Picture() const { return Made(Extras().Picture); }
   void SetPicture(TPicture* Value);
-  TPicture* ExPicture() const { return FExPicture.get(); }
+  TPicture* ExPicture() const { return Made(Extras().ExPicture); }
   void SetExPicture(TPicture* Value);
   const AnsiString& Caption() const { return FCaption; }
   void SetCaption(const AnsiString& Value);
-  const AnsiString& ExText() const { return FExText; }
+  const AnsiString& ExText() const;
   void SetExText(const AnsiString& Value);
   int Height() const { return FHeight; }
   void SetHeight(int Value);
@@ -42,16 +45,26 @@ class TLZestItem : public TCollectionItem {
 
  private:
   friend class TZestListBox;  // the row painting flips FExpanded
+  struct TExtras {
+    std::unique_ptr<TPicture> Picture;  // each made when first asked for
+    std::unique_ptr<TPicture> ExPicture;
+    AnsiString ExText;
+  };
+  TExtras& Extras() const;
+  static TPicture* Made(std::unique_ptr<TPicture>& Picture);
+  // Gives `Slot` the graphic of `Value` (none for null), making the picture only when needed.
+  static void AssignPicture(std::unique_ptr<TPicture>& Slot, TPicture* Value);
+  // The graphic to paint, without making the pictures of a row that has none.
+  TGraphic* PictureGraphic() const;
+  TGraphic* ExPictureGraphic() const;
   // LB_SETITEMHEIGHT for this row; nothing for an item outside a collection.
   void SetRowHeight(int Value);
 
   int FHeight = 20;
   int FExHeight = 20;
-  std::unique_ptr<TPicture> FPicture;
-  std::unique_ptr<TPicture> FExPicture;
-  AnsiString FCaption;
-  AnsiString FExText;
   bool FExpanded = false;
+  mutable std::unique_ptr<TExtras> FExtras;
+  AnsiString FCaption;
 };
 
 using TCollectionItemEvent = std::function<void(TCollectionItem* Item)>;

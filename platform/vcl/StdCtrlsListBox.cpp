@@ -129,8 +129,10 @@ void TCustomListBox::DestroyWnd() {
   TCustomMultiSelectListControl::DestroyWnd();
 }
 
+// Nothing is kept for a list box that is being destroyed: no window will follow, and copying
+// every string of a long list would only raise the peak of its teardown.
 void TCustomListBox::SaveWindowState() {
-  if (!HandleAllocated() || FSaveItems) return;
+  if (!HandleAllocated() || FSaveItems || ComponentState().Contains(csDestroying)) return;
   auto saved = std::make_unique<TStringList>();
   FItems->SaveTo(*saved);
   FSaveItemIndex = WindowItemIndex();

@@ -170,6 +170,33 @@ TEST_F(ZestItemsTest, CopyingACollectionCarriesTheItemsInOneRebuild) {
   EXPECT_THROW(target->ZestItems()->Items(2), EListError);
 }
 
+// Pictures and the extended text are made only for rows that have them; copying an item still
+// replaces all three, emptying those the source lacks.
+TEST_F(ZestItemsTest, AssigningAnItemReplacesOrEmptiesItsPicturesAndExtendedText) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"plain"}, {"rich", 22, 40, "more"}});
+  TLZestItem* plain = list->ZestItems()->Items(0);
+  TLZestItem* rich = list->ZestItems()->Items(1);
+  auto picture = std::make_unique<TPicture>();
+  picture->SetGraphic(SolidBitmap(5, 7, clBlue).get());
+  rich->SetPicture(picture.get());
+  rich->SetExPicture(picture.get());
+
+  TLZestItem copy(nullptr);
+  copy.Assign(rich);
+  EXPECT_EQ(copy.Picture()->Width(), 5);
+  EXPECT_EQ(copy.ExPicture()->Height(), 7);
+  EXPECT_EQ(copy.ExText(), "more");
+  copy.Assign(plain);
+  EXPECT_TRUE(copy.Picture()->Graphic() == nullptr);
+  EXPECT_TRUE(copy.ExPicture()->Graphic() == nullptr);
+  EXPECT_EQ(copy.ExText(), "");
+  EXPECT_EQ(copy.Caption(), "plain");
+  rich->SetPicture(nullptr);
+  EXPECT_TRUE(rich->Picture()->Graphic() == nullptr);
+  EXPECT_EQ(rich->ExPicture()->Width(), 5);
+}
+
 TEST_F(ZestItemsTest, ReleasingTheControlReleasesEveryItemWithoutARebuild) {
   TZestListBox* list = MakeList();
   AddRows(list, {{"a"}, {"b"}, {"c"}});

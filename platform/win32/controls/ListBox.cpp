@@ -133,7 +133,7 @@ class ListBox final : public ControlInstance {
   LRESULT InsertItem(int index, LPARAM lParam);
   LRESULT DeleteItem(int index);
   void ResetContent();
-  void RowsChangedFrom(int row);
+  void RowsChangedFrom(int row, bool clampTop = true);
 
   // Scrolling.
   void SetTop(int top);
@@ -230,26 +230,28 @@ int ListBox::Measure(int row) {
                         static_cast<UINT>(row),
                         static_cast<UINT>(ClientSize().cx),
                         static_cast<UINT>(Rows().DefaultHeight()),
-                        hasStrings_ ? 0 : model_.Item(row).data};
+                        hasStrings_ ? 0 : model_.Data(row)};
   SendMessageA(Owner(), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
   return static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, kMaxItemHeight));
 }
 
 LRESULT ListBox::InsertItem(int index, LPARAM lParam) {
-  std::string text;
+  const char* text = "";
   ULONG_PTR data = 0;
   if (hasStrings_) {
     if (lParam) text = reinterpret_cast<const char*>(lParam);
   } else {
     data = static_cast<ULONG_PTR>(lParam);
   }
-  index = model_.Insert(index, std::move(text), data, Rows().DefaultHeight());
+  index = model_.Insert(index, text, data, Rows().DefaultHeight());
+  if (index < 0) return LB_ERRSPACE;
   // The item exists while it is measured, so the owner may read it back.
   if (variable_) {
     const int height = Measure(index);
     if (model_.Valid(index)) model_.Heights().Set(index, height);
   }
-  RowsChangedFrom(index);
+  // A new row never lowers the largest top row, so the top row needs no clamping.
+  RowsChangedFrom(index, false);
   return index;
 }
 
@@ -266,8 +268,8 @@ void ListBox::ResetContent() {
 }
 
 // Rows from `row` down moved or changed size: repaint them and keep the scrolling consistent.
-void ListBox::RowsChangedFrom(int row) {
-  ClampTop();
+void ListBox::RowsChangedFrom(int row, bool clampTop) {
+  if (clampTop) ClampTop();
   UpdateScrollBar();
   if (!CanDraw()) return;
   const SIZE client = ClientSize();
@@ -660,13 +662,14 @@ LRESULT ListBox::ItemFromPoint(LPARAM lParam) const {
 
 LRESULT ListBox::GetText(int index, char* buffer) const {
   if (!model_.Valid(index) || !buffer) return LB_ERR;
-  const ListItem& item = model_.Item(index);
   if (!hasStrings_) {
-    std::memcpy(buffer, &item.data, sizeof item.data);
-    return sizeof item.data;
+    const ULONG_PTR data = model_.Data(index);
+    std::memcpy(buffer, &data, sizeof data);
+    return sizeof data;
   }
-  std::memcpy(buffer, item.text.c_str(), item.text.size() + 1);
-  return static_cast<LRESULT>(item.text.size());
+  const std::string_view text = model_.Text(index);
+  std::memcpy(buffer, text.data(), text.size() + 1);  // with its NUL
+  return static_cast<LRESULT>(text.size());
 }
 
 LRESULT ListBox::Find(int start, LPARAM what, bool exact) const {
@@ -761,20 +764,25 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case LB_RESETCONTENT:
       ResetContent();
       return LB_OKAY;
+    case LB_INITSTORAGE:
+      // Room for wParam more items with lParam characters of text in all.
+      if (!model_.Reserve(static_cast<std::size_t>(wParam), static_cast<std::size_t>(lParam)))
+        return LB_ERRSPACE;
+      return static_cast<LRESULT>(model_.Count() + static_cast<LRESULT>(wParam));
     case LB_GETCOUNT:
       return model_.Count();
     case LB_GETTEXT:
       return GetText(index, reinterpret_cast<char*>(lParam));
     case LB_GETTEXTLEN:
       if (!model_.Valid(index)) return LB_ERR;
-      return hasStrings_ ? static_cast<LRESULT>(model_.Item(index).text.size())
+      return hasStrings_ ? static_cast<LRESULT>(model_.Text(index).size())
                          : static_cast<LRESULT>(sizeof(ULONG_PTR));
     case LB_SETITEMDATA:
       if (!model_.Valid(index)) return LB_ERR;
       model_.SetData(index, static_cast<ULONG_PTR>(lParam));
       return LB_OKAY;
     case LB_GETITEMDATA:
-      return model_.Valid(index) ? static_cast<LRESULT>(model_.Item(index).data) : LB_ERR;
+      return model_.Valid(index) ? static_cast<LRESULT>(model_.Data(index)) : LB_ERR;
     case LB_FINDSTRING:
       return Find(index, lParam, false);
     case LB_FINDSTRINGEXACT:

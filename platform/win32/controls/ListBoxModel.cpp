@@ -1,6 +1,10 @@
 #include "win32/controls/ListBoxModel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace win32::controls {
 
@@ -11,19 +15,64 @@ int ShiftAfterErase(int index, int erased, int countAfter) {
   return std::clamp(index, 0, std::max(countAfter - 1, 0));
 }
 
+// Texts are addressed by 32-bit offsets: four gigabytes of text in one list box is the limit.
+constexpr std::size_t kMaxChars = std::numeric_limits<std::uint32_t>::max();
+
 }  // namespace
 
 ListBoxModel::ListBoxModel(SelectionMode mode, RowHeights::Kind heights, int defaultHeight)
     : mode_(mode), heights_(heights, defaultHeight) {}
 
-void ListBoxModel::SetData(int i, ULONG_PTR data) {
-  if (Valid(i)) items_[static_cast<std::size_t>(i)].data = data;
+std::string_view ListBoxModel::Text(int i) const {
+  return CText(i);
 }
 
-int ListBoxModel::Insert(int index, std::string text, ULONG_PTR data, int height) {
-  const bool wasEmpty = items_.empty();
+void ListBoxModel::SetData(int i, ULONG_PTR data) {
+  if (!Valid(i)) return;
+  if (data_.empty()) {
+    if (data == 0) return;
+    data_.assign(starts_.size(), 0);
+  }
+  data_[static_cast<std::size_t>(i)] = data;
+}
+
+bool ListBoxModel::Reserve(std::size_t items, std::size_t textBytes) {
+  const std::size_t chars = chars_.size() - deadChars_;
+  const auto maxItems = static_cast<std::size_t>(std::numeric_limits<int>::max() - Count());
+  if (items > maxItems || textBytes > kMaxChars - chars || items > kMaxChars - chars - textBytes)
+    return false;
+  if (deadChars_ > 0) CompactTexts();
+  try {
+    starts_.reserve(starts_.size() + items);
+    chars_.reserve(chars_.size() + textBytes + items);  // each text ends in a NUL
+    if (!data_.empty()) data_.reserve(data_.size() + items);
+    if (MultiSelect()) selected_.reserve(selected_.size() + items);
+    heights_.Reserve(items);
+  } catch (const std::bad_alloc&) {
+    return false;  // nothing was added; later insertions grow as they go
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
+int ListBoxModel::Insert(int index, std::string_view text, ULONG_PTR data, int height) {
+  // A text stops at its first NUL, as a C string does.
+  text = text.substr(0, text.find('\0'));
+  if (text.size() + 1 > kMaxChars - chars_.size()) {
+    CompactTexts();
+    if (text.size() + 1 > kMaxChars - chars_.size()) return -1;
+  }
+  const bool wasEmpty = starts_.empty();
   index = std::clamp(index, 0, Count());
-  items_.insert(items_.begin() + index, ListItem{std::move(text), data, false});
+  starts_.insert(starts_.begin() + index, static_cast<std::uint32_t>(chars_.size()));
+  chars_.insert(chars_.end(), text.begin(), text.end());
+  chars_.push_back('\0');
+  if (!data_.empty() || data != 0) {
+    if (data_.empty()) data_.assign(starts_.size() - 1, 0);
+    data_.insert(data_.begin() + index, data);
+  }
+  if (MultiSelect()) selected_.insert(selected_.begin() + index, 0);
   heights_.Insert(index, height);
   if (curSel_ >= index) ++curSel_;
   if (!wasEmpty && caret_ >= index) ++caret_;
@@ -33,8 +82,14 @@ int ListBoxModel::Insert(int index, std::string text, ULONG_PTR data, int height
 
 bool ListBoxModel::Erase(int index) {
   if (!Valid(index)) return false;
-  if (items_[static_cast<std::size_t>(index)].selected) --selectedCount_;
-  items_.erase(items_.begin() + index);
+  if (MultiSelect()) {
+    if (Selected(index)) --selectedCount_;
+    selected_.erase(selected_.begin() + index);
+  }
+  deadChars_ += Text(index).size() + 1;
+  starts_.erase(starts_.begin() + index);
+  if (!data_.empty()) data_.erase(data_.begin() + index);
+  if (deadChars_ > 4096 && deadChars_ > chars_.size() / 2) CompactTexts();
   heights_.Erase(index);
   const int count = Count();
   if (curSel_ == index) {
@@ -48,8 +103,27 @@ bool ListBoxModel::Erase(int index) {
   return true;
 }
 
+void ListBoxModel::CompactTexts() {
+  if (deadChars_ == 0) return;
+  std::vector<char> live;
+  live.reserve(chars_.size() - deadChars_);
+  for (std::uint32_t& start : starts_) {
+    const std::size_t length = std::strlen(chars_.data() + start) + 1;
+    const auto moved = static_cast<std::uint32_t>(live.size());
+    live.insert(live.end(), chars_.begin() + start, chars_.begin() + start + length);
+    start = moved;
+  }
+  chars_ = std::move(live);
+  deadChars_ = 0;
+}
+
 void ListBoxModel::Clear() {
-  items_.clear();
+  // The storage goes too: a list box emptied for good gives its memory back.
+  std::vector<char>().swap(chars_);
+  std::vector<std::uint32_t>().swap(starts_);
+  std::vector<ULONG_PTR>().swap(data_);
+  std::vector<std::uint8_t>().swap(selected_);
+  deadChars_ = 0;
   heights_.Clear();
   curSel_ = -1;
   selectedCount_ = 0;
@@ -67,7 +141,7 @@ int ListBoxModel::FindPrefix(int start, std::string_view prefix, const CaseFold&
   start = Wrap(start);
   for (int k = 1; k <= n; ++k) {
     const int i = (start + k) % n;
-    if (fold.StartsWith(items_[static_cast<std::size_t>(i)].text, prefix)) return i;
+    if (fold.StartsWith(Text(i), prefix)) return i;
   }
   return -1;
 }
@@ -77,7 +151,7 @@ int ListBoxModel::FindExact(int start, std::string_view text, const CaseFold& fo
   start = Wrap(start);
   for (int k = 1; k <= n; ++k) {
     const int i = (start + k) % n;
-    if (fold.Equal(items_[static_cast<std::size_t>(i)].text, text)) return i;
+    if (fold.Equal(Text(i), text)) return i;
   }
   return -1;
 }
@@ -87,21 +161,29 @@ int ListBoxModel::FindData(int start, ULONG_PTR data) const {
   start = Wrap(start);
   for (int k = 1; k <= n; ++k) {
     const int i = (start + k) % n;
-    if (items_[static_cast<std::size_t>(i)].data == data) return i;
+    if (Data(i) == data) return i;
   }
   return -1;
 }
 
 int ListBoxModel::SortedPosition(std::string_view text, const CaseFold& fold) const {
-  const auto it = std::upper_bound(
-      items_.begin(), items_.end(), text,
-      [&fold](std::string_view t, const ListItem& item) { return fold.Compare(t, item.text) < 0; });
-  return static_cast<int>(it - items_.begin());
+  int first = 0;
+  int count = Count();
+  while (count > 0) {
+    const int half = count / 2;
+    if (fold.Compare(text, Text(first + half)) < 0) {
+      count = half;
+    } else {
+      first += half + 1;
+      count -= half + 1;
+    }
+  }
+  return first;
 }
 
 bool ListBoxModel::IsSelected(int i) const {
   if (!Valid(i)) return false;
-  return MultiSelect() ? items_[static_cast<std::size_t>(i)].selected : i == curSel_;
+  return MultiSelect() ? Selected(i) : i == curSel_;
 }
 
 int ListBoxModel::SelectedCount() const {
@@ -123,12 +205,11 @@ bool ListBoxModel::SelectOnly(int i) {
     case SelectionMode::Extended:
       break;
   }
-  if (selectedCount_ == (i >= 0 ? 1 : 0) && (i < 0 || items_[static_cast<std::size_t>(i)].selected))
-    return false;
-  for (ListItem& item : items_) item.selected = false;
+  if (selectedCount_ == (i >= 0 ? 1 : 0) && (i < 0 || Selected(i))) return false;
+  std::fill(selected_.begin(), selected_.end(), std::uint8_t{0});
   selectedCount_ = 0;
   if (i >= 0) {
-    items_[static_cast<std::size_t>(i)].selected = true;
+    selected_[static_cast<std::size_t>(i)] = 1;
     selectedCount_ = 1;
   }
   return true;
@@ -142,15 +223,14 @@ bool ListBoxModel::SetSelected(int i, bool on) {
     curSel_ = -1;
     return true;
   }
-  ListItem& item = items_[static_cast<std::size_t>(i)];
-  if (item.selected == on) return false;
-  item.selected = on;
+  if (Selected(i) == on) return false;
+  selected_[static_cast<std::size_t>(i)] = on ? 1 : 0;
   selectedCount_ += on ? 1 : -1;
   return true;
 }
 
 bool ListBoxModel::SetRange(int first, int last, bool on) {
-  if (!MultiSelect() || items_.empty()) return false;
+  if (!MultiSelect() || starts_.empty()) return false;
   if (first > last) std::swap(first, last);
   first = std::max(first, 0);
   last = std::min(last, Count() - 1);
@@ -160,7 +240,7 @@ bool ListBoxModel::SetRange(int first, int last, bool on) {
 }
 
 bool ListBoxModel::SelectRangeOnly(int first, int last) {
-  if (!MultiSelect() || items_.empty()) return false;
+  if (!MultiSelect() || starts_.empty()) return false;
   if (first > last) std::swap(first, last);
   bool changed = false;
   for (int i = 0; i < Count(); ++i) changed |= SetSelected(i, i >= first && i <= last);
@@ -168,8 +248,8 @@ bool ListBoxModel::SelectRangeOnly(int first, int last) {
 }
 
 std::vector<std::uint8_t> ListBoxModel::SelectionSnapshot() const {
-  std::vector<std::uint8_t> flags(items_.size());
-  for (std::size_t i = 0; i < items_.size(); ++i) flags[i] = IsSelected(static_cast<int>(i));
+  std::vector<std::uint8_t> flags(starts_.size());
+  for (std::size_t i = 0; i < starts_.size(); ++i) flags[i] = IsSelected(static_cast<int>(i));
   return flags;
 }
 

@@ -1,6 +1,8 @@
 // What a list box holds, without any window: its items (text, item data, height), which of
 // them are selected, the caret (focus) item, the anchor of extended selections and the top
-// item. Indices shift with insertions and deletions the way a user expects: a selected or
+// item. A list may hold millions of items, so each costs little: the texts sit one after the
+// other in one block of characters, item data and selection flags take room only in the boxes
+// that use them. Indices shift with insertions and deletions the way a user expects: a selected or
 // focused item stays selected or focused when rows are added or removed around it.
 #pragma once
 
@@ -22,8 +24,10 @@ enum class SelectionMode : std::uint8_t {
   Extended,  // LBS_EXTENDEDSEL: Shift and Ctrl build ranges
 };
 
+// One item as the model answers it; the text points into the model and stays valid until the
+// next change of the items.
 struct ListItem {
-  std::string text;
+  std::string_view text;
   ULONG_PTR data = 0;
   bool selected = false;  // multiple-selection modes only
 };
@@ -37,16 +41,25 @@ class ListBoxModel {
     return mode_ == SelectionMode::Multiple || mode_ == SelectionMode::Extended;
   }
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(starts_.size()); }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
-  const ListItem& Item(int i) const { return items_[static_cast<std::size_t>(i)]; }
+  ListItem Item(int i) const { return {Text(i), Data(i), IsSelected(i)}; }
+  std::string_view Text(int i) const;
+  const char* CText(int i) const { return chars_.data() + starts_[static_cast<std::size_t>(i)]; }
+  ULONG_PTR Data(int i) const {
+    return data_.empty() ? 0 : data_[static_cast<std::size_t>(i)];
+  }
   void SetData(int i, ULONG_PTR data);
 
   RowHeights& Heights() { return heights_; }
   const RowHeights& Heights() const { return heights_; }
 
-  // Inserts before `index` (clamped to [0, Count()]); returns the index used.
-  int Insert(int index, std::string text, ULONG_PTR data, int height);
+  // Makes room for `items` more items with `textBytes` more characters in all, so that adding
+  // them allocates nothing more. False when that much does not fit.
+  bool Reserve(std::size_t items, std::size_t textBytes);
+  // Inserts before `index` (clamped to [0, Count()]); returns the index used, or -1 when the
+  // texts would outgrow what the model can address (nothing changes then).
+  int Insert(int index, std::string_view text, ULONG_PTR data, int height);
   bool Erase(int index);
   void Clear();
 
@@ -78,9 +91,16 @@ class ListBoxModel {
 
  private:
   int Wrap(int start) const;
+  bool Selected(int i) const { return selected_[static_cast<std::size_t>(i)] != 0; }
+  // Drops the texts of erased items once they take more room than the live ones.
+  void CompactTexts();
 
   SelectionMode mode_;
-  std::vector<ListItem> items_;
+  std::vector<char> chars_;             // every text, each ended by a NUL
+  std::vector<std::uint32_t> starts_;   // where each item's text starts in chars_
+  std::size_t deadChars_ = 0;           // characters of erased items still in chars_
+  std::vector<ULONG_PTR> data_;         // empty while every item's data is 0
+  std::vector<std::uint8_t> selected_;  // one flag per item in the multiple modes, else empty
   RowHeights heights_;
   int curSel_ = -1;
   int selectedCount_ = 0;  // multiple modes

@@ -49,7 +49,7 @@ void ListBoxPainter::DrawRow(const ListBoxModel& model, int row, const RECT& rc,
   if (!model.Valid(row)) return;
   const UINT state = RowState(look_, model, row);
   if (look_.ownerDraw) {
-    SendDrawItem(static_cast<UINT>(row), action, state, rc, model.Item(row).data);
+    SendDrawItem(static_cast<UINT>(row), action, state, rc, model.Data(row));
     return;
   }
   const bool selected = (state & ODS_SELECTED) != 0;
@@ -64,10 +64,10 @@ void ListBoxPainter::DrawRow(const ListBoxModel& model, int row, const RECT& rc,
     color = GetSysColor(COLOR_HIGHLIGHTTEXT);
   SetTextColor(dc_, color);
   SetBkMode(dc_, TRANSPARENT);
-  const std::string& text = model.Item(row).text;
+  const std::string_view text = model.Text(row);
   RECT textRect = rc;
   textRect.left += kTextInset;
-  DrawTextA(dc_, text.c_str(), static_cast<int>(text.size()), &textRect,
+  DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &textRect,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (look_.expandTabs ? DT_EXPANDTABS : 0));
   if (state & ODS_FOCUS) DrawFocusRect(dc_, &rc);
 }

@@ -1,10 +1,12 @@
 // The heights of a list box's rows and where each row starts. A fixed-height box keeps one
-// height for all rows; a variable-height box keeps one per row in a Fenwick tree that is
-// extended lazily, so appending a row costs O(1) amortised, changing a height O(log n), and a
-// row's top or the row at a given offset O(log n). Inserting or erasing in the middle only
-// marks the tree stale from that row on.
+// height for all rows; a variable-height box keeps one per row (two bytes: 0..65535, more is
+// kept as 65535) and a Fenwick tree over the sums of blocks of 64 rows, extended lazily. So a
+// row costs a little over two bytes, appending one costs O(1) amortised, changing a height
+// O(log n), and a row's top or the row at a given offset O(log n) plus a scan of one block.
+// Inserting or erasing in the middle only marks the tree stale from that row's block on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,8 @@ class RowHeights {
   void Insert(int row, int height);  // row in [0, Count()]; a uniform box ignores the height
   void Erase(int row);
   void Clear();
+  // Makes room for `rows` more rows.
+  void Reserve(std::size_t rows);
 
   // Sum of the heights of the rows before `row` (row is clamped to [0, Count()]).
   std::int64_t Top(int row) const;
@@ -40,12 +44,16 @@ class RowHeights {
 
  private:
   void Extend(int nodes) const;
+  std::int64_t BlockSum(int block) const;
+  void Stale(int row) { built_ = std::min(built_, row / kBlock); }
+
+  static constexpr int kBlock = 64;
 
   Kind kind_;
   int default_;
   int count_ = 0;
-  std::vector<int> heights_;                // variable boxes only
-  mutable std::vector<std::int64_t> tree_;  // 1-based Fenwick nodes over heights_
+  std::vector<std::uint16_t> heights_;      // variable boxes only
+  mutable std::vector<std::int64_t> tree_;  // 1-based Fenwick nodes over the block sums
   mutable int built_ = 0;                   // nodes 1..built_ are up to date
 };
 

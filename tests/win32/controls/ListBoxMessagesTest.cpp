@@ -100,6 +100,19 @@ TEST_F(ListBoxMessagesTest, MessageTable) {
   }
 }
 
+// LB_INITSTORAGE makes room ahead and answers how many items fit without more; an amount that
+// cannot be held is refused with LB_ERRSPACE and changes nothing.
+TEST_F(ListBoxMessagesTest, InitStorageReservesOrRefuses) {
+  const HWND lb = Create(WC_LISTBOXA, LBS_NOTIFY | WS_VSCROLL, {10, 10, 150, 110});
+  Add(lb, "apple");
+  EXPECT_EQ(SendMessageA(lb, LB_INITSTORAGE, 1000, 20000), 1001);
+  EXPECT_EQ(SendMessageA(lb, LB_INITSTORAGE, static_cast<WPARAM>(1) << 40, 0), LB_ERRSPACE);
+  EXPECT_EQ(SendMessageA(lb, LB_INITSTORAGE, 10, -1), LB_ERRSPACE);
+  Add(lb, "banana");
+  EXPECT_EQ(SendMessageA(lb, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Text("apple")), 0);
+}
+
 TEST_F(ListBoxMessagesTest, TextAndSortedInsertion) {
   const HWND lb = Create(WC_LISTBOXA, LBS_SORT, {10, 10, 150, 110});
   EXPECT_EQ(Add(lb, "pear"), 0);

@@ -2,6 +2,10 @@
 // the selection primitives of each mode.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "win32/controls/ListBoxModel.h"
 
 using namespace win32::controls;
@@ -112,6 +116,60 @@ TEST(ListBoxModelTest, SortedPositionGoesAfterEqualItems) {
   EXPECT_EQ(m.SortedPosition("b", fold), 1);
   EXPECT_EQ(m.SortedPosition("", fold), 0);
   EXPECT_EQ(m.SortedPosition("zebra", fold), 3);
+}
+
+// Texts share one block of characters that erasures leave holes in (closed up now and then),
+// item data takes room only once an item has some: whatever the order of edits, every item
+// keeps its own text, data and selection.
+TEST(ListBoxModelTest, TextsDataAndSelectionSurviveRandomEdits) {
+  struct Expected {
+    std::string text;
+    ULONG_PTR data;
+    bool selected;
+  };
+  ListBoxModel m(SelectionMode::Multiple, RowHeights::Kind::Variable, 16);
+  std::vector<Expected> want;
+  std::mt19937 rng(7);
+  for (int step = 0; step < 3000; ++step) {
+    const int op = static_cast<int>(rng() % 10);
+    const int at = want.empty() ? 0 : static_cast<int>(rng() % want.size());
+    if (op < 5 || want.empty()) {
+      // Long texts make the holes large enough to be closed up.
+      const std::string text(rng() % 300, static_cast<char>('a' + step % 26));
+      const ULONG_PTR data = rng() % 3 == 0 ? step : 0;
+      const int index = static_cast<int>(rng() % (want.size() + 1));
+      EXPECT_EQ(m.Insert(index, text, data, 10), index);
+      want.insert(want.begin() + index, {text, data, false});
+    } else if (op < 8) {
+      EXPECT_TRUE(m.Erase(at));
+      want.erase(want.begin() + at);
+    } else if (op < 9) {
+      m.SetData(at, static_cast<ULONG_PTR>(step));
+      want[static_cast<std::size_t>(at)].data = static_cast<ULONG_PTR>(step);
+    } else {
+      m.SetSelected(at, true);
+      want[static_cast<std::size_t>(at)].selected = true;
+    }
+  }
+  ASSERT_EQ(m.Count(), static_cast<int>(want.size()));
+  for (int i = 0; i < m.Count(); ++i) {
+    const Expected& w = want[static_cast<std::size_t>(i)];
+    EXPECT_EQ(m.Item(i).text, w.text) << i;
+    EXPECT_EQ(m.Item(i).data, w.data) << i;
+    EXPECT_EQ(m.Item(i).selected, w.selected) << i;
+  }
+  // A text ends at its first NUL, as the C string it came from would.
+  m.Insert(0, std::string("ab\0cd", 5), 0, 10);
+  EXPECT_EQ(m.Text(0), "ab");
+}
+
+TEST(ListBoxModelTest, ReservingRefusesWhatCannotBeAddressed) {
+  ListBoxModel m = MakeModel(SelectionMode::Single, {"a"});
+  EXPECT_TRUE(m.Reserve(1000, 100000));
+  EXPECT_FALSE(m.Reserve(std::size_t{1} << 40, 0));
+  EXPECT_FALSE(m.Reserve(1, std::size_t{1} << 40));
+  EXPECT_EQ(m.Count(), 1);
+  EXPECT_EQ(m.Item(0).text, "a");
 }
 
 TEST(CaseFoldTest, FoldsTheLettersOfEachCodePage) {

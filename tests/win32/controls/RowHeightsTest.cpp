@@ -98,4 +98,15 @@ TEST(RowHeightsTest, InvalidRowsAreIgnored) {
   EXPECT_EQ(rows.RowAt(0), -1);
 }
 
+TEST(RowHeightsTest, HeightsAboveTheStoredRangeAreKeptAsItsTop) {
+  RowHeights rows(RowHeights::Kind::Variable, 16);
+  rows.Insert(0, 70000);
+  rows.Insert(1, -5);
+  rows.Insert(2, 3);
+  EXPECT_EQ(rows.Height(0), 65535);
+  EXPECT_EQ(rows.Height(1), 0);
+  EXPECT_EQ(rows.Top(2), 65535);
+  EXPECT_EQ(rows.RowAt(65535), 2);
+}
+
 }  // namespace
