@@ -14,11 +14,8 @@ int WinMain(HINSTANCE /*Instance*/, HINSTANCE /*PrevInstance*/, LPSTR /*CmdLine*
     Application->ShowException(&exception);
     return 1;
   } catch (...) {
-    try {
-      throw Exception("");
-    } catch (Exception& exception) {
-      Application->ShowException(&exception);
-    }
+    Exception wrapped(DescribeException(std::current_exception()));
+    Application->ShowException(&wrapped);
     return 1;
   }
   return 0;

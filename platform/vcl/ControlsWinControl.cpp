@@ -11,6 +11,13 @@ inline constexpr const char* SCannotFocus = "Cannot focus a disabled or invisibl
 inline constexpr const char* SWindowCreate = "Error creating window";
 inline constexpr const char* SWindowClass = "Window class %s is not registered";
 
+// The window layer's last error names the cause.
+[[noreturn]] void RaiseWindowCreateError() {
+  const DWORD code = GetLastError();
+  if (code == ERROR_SUCCESS) throw EOutOfResources(SWindowCreate);
+  throw EOutOfResources(Format("%s: %s", SWindowCreate, SysErrorMessage(code)));
+}
+
 TApplicationHandleException& HandlerSlot() {
   static TApplicationHandleException handler = nullptr;
   return handler;
@@ -196,15 +203,16 @@ void TWinControl::CreateWnd() {
     wc.hInstance = nullptr;
     wc.lpszMenuName = nullptr;
     wc.lpszClassName = params.WinClassName.c_str();
-    if (!RegisterClassExA(&wc)) throw EOutOfResources(SWindowCreate);
+    if (!RegisterClassExA(&wc)) RaiseWindowCreateError();
   }
   SetControlState(ControlState() << csCreating);
   struct EndCreating {
     TWinControl* self;
     ~EndCreating() { self->SetControlState(self->ControlState() >> csCreating); }
   } end{this};
+  SetLastError(ERROR_SUCCESS);
   CreateWindowHandle(params);
-  if (!FHandle) throw EOutOfResources(SWindowCreate);
+  if (!FHandle) RaiseWindowCreateError();
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
 }
 

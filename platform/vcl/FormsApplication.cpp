@@ -315,11 +315,8 @@ void TApplication::HandleException(TObject* Sender) {
     } catch (const EAbort&) {
     } catch (Exception& e) {
       ReportSafely(*this, Sender, e);
-    } catch (const std::exception& e) {
-      Exception wrapped(e.what());
-      ReportSafely(*this, Sender, wrapped);
     } catch (...) {
-      Exception wrapped("");
+      Exception wrapped(DescribeException(current));
       ReportSafely(*this, Sender, wrapped);
     }
   } catch (...) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "win32/WinError.h"
+
 namespace {
 
 bool IsDigit(char c) {
@@ -331,4 +333,48 @@ void RaiseStringListIndexError(int index) {
 
 void Abort() {
   throw EAbort(SOperationAborted);
+}
+
+AnsiString SysErrorMessage(unsigned ErrorCode) {
+  switch (ErrorCode) {
+    case ERROR_SUCCESS:
+      return "The operation completed successfully.";
+    case ERROR_INVALID_HANDLE:
+      return "The handle is invalid.";
+    case ERROR_NOT_ENOUGH_MEMORY:
+      return "Not enough memory is available to process this command.";
+    case ERROR_NOT_READY:
+      return "No desktop is running.";
+    case ERROR_INVALID_PARAMETER:
+      return "The parameter is incorrect.";
+    case ERROR_CANCELLED:
+      return "The window refused its creation.";
+    case ERROR_INVALID_WINDOW_HANDLE:
+      return "Invalid window handle.";
+    case ERROR_TLW_WITH_WSCHILD:
+      return "Cannot create a top-level child window.";
+    case ERROR_CANNOT_FIND_WND_CLASS:
+      return "Cannot find window class.";
+    case ERROR_CLASS_ALREADY_EXISTS:
+      return "Class already exists.";
+    case ERROR_CLASS_DOES_NOT_EXIST:
+      return "Class does not exist.";
+    case ERROR_CLASS_HAS_WINDOWS:
+      return "Class still has open windows.";
+    default:
+      return Format("System error %d.", static_cast<std::int64_t>(ErrorCode));
+  }
+}
+
+AnsiString DescribeException(std::exception_ptr E) {
+  if (!E) return AnsiString();
+  try {
+    std::rethrow_exception(E);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return AnsiString();
+  }
 }

@@ -194,3 +194,11 @@ template <class E, class... Args>
 [[noreturn]] void RaiseStringListIndexError(int index);  // EStringListError
 // Ends the current operation silently: the application's handler ignores EAbort.
 [[noreturn]] void Abort();
+
+// The text of a code from the window layer's GetLastError, for messages that name a cause.
+AnsiString SysErrorMessage(unsigned ErrorCode);
+
+// What a report says about an exception: an Exception's Message(), a standard exception's
+// what(), and nothing for anything else (there is nothing to say). Every place that reports an
+// exception it caught uses this, so none of them drops the reason.
+AnsiString DescribeException(std::exception_ptr E);

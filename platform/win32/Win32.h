@@ -2,6 +2,7 @@
 #pragma once
 
 #include "win32/WinDef.h"
+#include "win32/WinError.h"
 #include "win32/WinGdi.h"
 #include "win32/WinText.h"
 #include "win32/WinUser.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win32/WinDef.h"
+#include "win32/WinError.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 

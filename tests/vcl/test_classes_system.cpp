@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "vcl/System.h"
 
 namespace {
@@ -133,6 +136,19 @@ TEST(Exceptions, HierarchyAndMessages) {
   Exception e("first");
   e.SetMessage("second");
   EXPECT_EQ(e.Message(), "second");
+}
+
+// Every report of a caught exception goes through this: the reason must survive whatever the
+// exception's type.
+TEST(Exceptions, DescriptionKeepsTheReasonOfAnyException) {
+  const std::pair<std::exception_ptr, const char*> cases[] = {
+      {std::make_exception_ptr(EReadError("Stream read error")), "Stream read error"},
+      {std::make_exception_ptr(std::runtime_error("disk full")), "disk full"},
+      {std::make_exception_ptr(std::bad_alloc()), std::bad_alloc().what()},
+      {std::make_exception_ptr(42), ""},
+      {nullptr, ""},
+  };
+  for (const auto& [exception, text] : cases) EXPECT_EQ(DescribeException(exception), text) << text;
 }
 
 }  // namespace

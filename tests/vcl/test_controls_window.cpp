@@ -62,6 +62,25 @@ TEST_F(ControlsWindowTest, HandleNeededWithoutParentWindowRaisesAndMakesNothing)
   EXPECT_EQ(GetParent(box.Handle()), Form()->Handle());
 }
 
+// The window layer's reason travels into the message: a stale parent window is named as such.
+TEST_F(ControlsWindowTest, WindowCreationFailureNamesTheCause) {
+  HWND gone = nullptr;
+  {
+    TForm other(nullptr);
+    gone = other.Handle();
+  }
+  ASSERT_FALSE(IsWindow(gone));
+  TListBox box(nullptr);
+  box.SetParentWindow(gone);
+  try {
+    box.HandleNeeded();
+    FAIL() << "no exception";
+  } catch (const EOutOfResources& e) {
+    EXPECT_EQ(e.Message(), "Error creating window: Invalid window handle.");
+  }
+  EXPECT_FALSE(box.HandleAllocated());
+}
+
 TEST_F(ControlsWindowTest, PerformWorksWithoutAWindowAndPaintingRequestsDoNothing) {
   TProbe probe(nullptr);
   EXPECT_EQ(probe.Perform(WM_PROBE, 2, 3), 5);

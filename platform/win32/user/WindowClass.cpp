@@ -42,6 +42,12 @@ std::shared_ptr<WindowClass> Lookup(DesktopState& d, LPCSTR name) {
   return it == d.classes.end() ? nullptr : it->second;
 }
 
+template <class Result>
+Result Fail(DWORD code, Result result) {
+  SetLastError(code);
+  return result;
+}
+
 }  // namespace
 
 void SetSystemClassProvider(SystemClassProvider provider) {
@@ -62,11 +68,12 @@ using namespace win32::user;
 
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   DesktopState* d = CurrentState();
-  if (!d || !wc || wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpfnWndProc || !wc->lpszClassName ||
+  if (!d) return Fail(ERROR_NOT_READY, ATOM{0});
+  if (!wc || wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpfnWndProc || !wc->lpszClassName ||
       IsAtom(wc->lpszClassName) || *wc->lpszClassName == '\0')
-    return 0;
+    return Fail(ERROR_INVALID_PARAMETER, ATOM{0});
   const std::string key = Key(wc->lpszClassName);
-  if (d->classes.count(key)) return 0;  // ERROR_CLASS_ALREADY_EXISTS
+  if (d->classes.count(key)) return Fail(ERROR_CLASS_ALREADY_EXISTS, ATOM{0});
   auto cls = std::make_shared<WindowClass>();
   cls->name = wc->lpszClassName;
   cls->info = *wc;
@@ -81,18 +88,20 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
 
 BOOL UnregisterClassA(LPCSTR name, HINSTANCE) {
   DesktopState* d = CurrentState();
-  if (!d) return FALSE;
+  if (!d) return Fail(ERROR_NOT_READY, FALSE);
   auto cls = Lookup(*d, name);
-  if (!cls || cls->windowCount > 0) return FALSE;  // windows of the class still exist
+  if (!cls) return Fail(ERROR_CLASS_DOES_NOT_EXIST, FALSE);
+  if (cls->windowCount > 0) return Fail(ERROR_CLASS_HAS_WINDOWS, FALSE);
   d->classes.erase(Key(cls->name));
   return TRUE;
 }
 
 BOOL GetClassInfoExA(HINSTANCE, LPCSTR name, WNDCLASSEXA* wc) {
   DesktopState* d = CurrentState();
-  if (!d || !wc) return FALSE;
+  if (!d) return Fail(ERROR_NOT_READY, FALSE);
+  if (!wc) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   auto cls = FindClass(*d, name);
-  if (!cls) return FALSE;
+  if (!cls) return Fail(ERROR_CLASS_DOES_NOT_EXIST, FALSE);
   *wc = cls->info;
   wc->lpszClassName = cls->name.c_str();
   return cls->atom;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/Focus.h"
@@ -195,27 +196,56 @@ void ForceRemoveSubtree(DesktopState& d, HWND hwnd) {
 
 using namespace win32::user;
 
+namespace {
+
+HWND CreationFailed(DWORD code) {
+  SetLastError(code);
+  return nullptr;
+}
+
+// The window's own procedure ended its creation (refused WM_NCCREATE or WM_CREATE, or destroyed
+// it): a code the procedure set says why; otherwise the creation counts as cancelled.
+HWND CreationRefused() {
+  if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_CANCELLED);
+  return nullptr;
+}
+
+}  // namespace
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
   DesktopState* d = CurrentState();
-  if (!d) return nullptr;
+  if (!d) return CreationFailed(ERROR_NOT_READY);
   auto cls = FindClass(*d, className);
-  if (!cls) return nullptr;
+  if (!cls) return CreationFailed(ERROR_CANNOT_FIND_WND_CLASS);
   Window* parentWindow = nullptr;
   HWND owner = nullptr;
   if (style & WS_CHILD) {
+    if (!parent) return CreationFailed(ERROR_TLW_WITH_WSCHILD);
     parentWindow = d->windows.Find(parent);
-    if (!parentWindow || parentWindow->destroying) return nullptr;
+    if (!parentWindow || parentWindow->destroying)
+      return CreationFailed(ERROR_INVALID_WINDOW_HANDLE);
   } else if (parent) {
     Window* o = d->windows.Find(parent);
-    if (!o || o->destroying) return nullptr;
+    if (!o || o->destroying) return CreationFailed(ERROR_INVALID_WINDOW_HANDLE);
     owner = RootOf(*d, *o).handle;  // an owner is always a top-level window
   }
   // An overlapped window always has a caption.
   if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION | WS_CLIPSIBLINGS;
 
-  auto w = std::make_shared<Window>();
+  std::shared_ptr<Window> w;
+  try {
+    w = std::make_shared<Window>();
+    w->extraBytes.assign(static_cast<std::size_t>(cls->info.cbWndExtra), 0);
+    w->rect = DefaultPlacement(*d, style, x, y, width, height);
+    if (!parentWindow) {
+      w->surface = std::make_shared<win32::gdi::Surface>();
+      FitSurface(*w);
+    }
+  } catch (const std::bad_alloc&) {
+    return CreationFailed(ERROR_NOT_ENOUGH_MEMORY);
+  }
   w->cls = cls;
   w->proc = cls->info.lpfnWndProc;
   w->style = style & ~WS_VISIBLE;  // shown after WM_CREATE
@@ -223,8 +253,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w->instance = instance;
   w->id = parentWindow ? reinterpret_cast<LONG_PTR>(menu) : 0;
   w->owner = owner;
-  w->extraBytes.assign(static_cast<std::size_t>(cls->info.cbWndExtra), 0);
-  w->rect = DefaultPlacement(*d, style, x, y, width, height);
   w->client = {0, 0, w->Width(), w->Height()};
   w->scrollInfoSet[SB_HORZ] = (style & WS_HSCROLL) != 0;
   w->scrollInfoSet[SB_VERT] = (style & WS_VSCROLL) != 0;
@@ -234,11 +262,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->parent = parentWindow->handle;
     parentWindow->children.push_back(hwnd);  // creation order: each new child goes to the bottom
   } else {
-    w->surface = std::make_shared<win32::gdi::Surface>();
-    FitSurface(*w);
     InsertTopLevel(*d, hwnd, (exStyle & WS_EX_TOPMOST) != 0);
   }
 
+  // From here on a failure is the window's own doing; a code its procedure sets is kept.
+  SetLastError(ERROR_SUCCESS);
   bool ncCreated = false;
   try {
     CREATESTRUCTA cs{param,       instance,     menu,
@@ -248,19 +276,19 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     const auto cp = reinterpret_cast<LPARAM>(&cs);
     if (!SendMessageA(hwnd, WM_NCCREATE, 0, cp)) {
       AbandonCreation(*d, hwnd, false);
-      return nullptr;
+      return CreationRefused();
     }
     ncCreated = true;
-    if (w->destroyed) return nullptr;
+    if (w->destroyed) return CreationRefused();
     RECT proposed = w->rect;
     SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&proposed));
-    if (w->destroyed) return nullptr;
+    if (w->destroyed) return CreationRefused();
     w->client = ClampClientRect(proposed, w->rect);
     if (SendMessageA(hwnd, WM_CREATE, 0, cp) == -1) {
       AbandonCreation(*d, hwnd, true);
-      return nullptr;
+      return CreationRefused();
     }
-    if (w->destroyed) return nullptr;
+    if (w->destroyed) return CreationRefused();
     NotifyHost(*d, *w);
     if (style & WS_VISIBLE) {
       if (w->IsTopLevel()) {
@@ -270,21 +298,23 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         RedrawWindow(hwnd, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
       }
-      if (w->destroyed) return nullptr;
+      if (w->destroyed) return CreationRefused();
     }
     ReportSizeAndMove(hwnd);  // whatever WM_WINDOWPOSCHANGED did not report yet
   } catch (...) {
     AbandonCreation(*d, hwnd, ncCreated);
     throw;
   }
-  return w->destroyed ? nullptr : hwnd;
+  return w->destroyed ? CreationRefused() : hwnd;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
   DesktopState* d = CurrentState();
-  if (!d) return FALSE;
-  auto w = d->windows.Share(hwnd);
-  if (!w) return FALSE;
+  auto w = d ? d->windows.Share(hwnd) : nullptr;
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
   if (w->destroying) return TRUE;  // already on its way out
   // Owned windows go first, each completely.
   for (HWND other : std::vector<HWND>(d->topLevels)) {

@@ -55,24 +55,40 @@ TEST_F(UserTest, CreateStructCarriesTheArguments) {
   EXPECT_EQ(GetDlgItem(top, 7), child);
 }
 
+// The window's procedure refusing its creation: the window goes, and the last error is the code
+// the procedure set or, when it set none, ERROR_CANCELLED.
 TEST_F(UserTest, CreationFailuresDestroyTheWindow) {
   struct Case {
     UINT refuse;
     LRESULT answer;
+    DWORD procedureCode;
     Seq expected;
+    DWORD lastError;
   };
   const Case cases[] = {
-      {WM_NCCREATE, FALSE, {"WM_NCCREATE", "WM_NCDESTROY"}},
-      {WM_CREATE, -1, {"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_DESTROY", "WM_NCDESTROY"}},
+      {WM_NCCREATE, FALSE, 0, {"WM_NCCREATE", "WM_NCDESTROY"}, ERROR_CANCELLED},
+      {WM_CREATE,
+       -1,
+       0,
+       {"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_DESTROY", "WM_NCDESTROY"},
+       ERROR_CANCELLED},
+      {WM_CREATE,
+       -1,
+       ERROR_NOT_ENOUGH_MEMORY,
+       {"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_DESTROY", "WM_NCDESTROY"},
+       ERROR_NOT_ENOUGH_MEMORY},
   };
   const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
   for (const Case& c : cases) {
     ClearLog();
+    SetLastError(ERROR_INVALID_PARAMETER);  // left over from an earlier call: not the reason
     hook = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-      if (msg == c.refuse) return c.answer;
-      return std::nullopt;
+      if (msg != c.refuse) return std::nullopt;
+      if (c.procedureCode) SetLastError(c.procedureCode);
+      return c.answer;
     };
     EXPECT_EQ(CreateChild(top, {0, 0, 10, 10}), nullptr) << usertest::MessageName(c.refuse);
+    EXPECT_EQ(GetLastError(), c.lastError) << usertest::MessageName(c.refuse);
     EXPECT_EQ(Names(), c.expected);
     EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
   }
@@ -202,6 +218,7 @@ TEST_F(UserTest, ClassesAreRegisteredOnceAndKeptWhileUsed) {
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "recorder";  // names compare without case
   EXPECT_EQ(RegisterClassExA(&wc), 0);
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
   wc.lpszClassName = "Plain";
   const ATOM atom = RegisterClassExA(&wc);
   ASSERT_NE(atom, 0);
@@ -212,11 +229,15 @@ TEST_F(UserTest, ClassesAreRegisteredOnceAndKeptWhileUsed) {
   EXPECT_EQ(GetClassNameA(w, name, sizeof name), 5);
   EXPECT_STREQ(name, "Plain");
   EXPECT_FALSE(UnregisterClassA("Plain", nullptr)) << "a window of the class exists";
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_HAS_WINDOWS);
   DestroyWindow(w);
   EXPECT_TRUE(UnregisterClassA("PLAIN", nullptr));
+  EXPECT_FALSE(UnregisterClassA("PLAIN", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
   EXPECT_EQ(
       CreateWindowExA(0, "Plain", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
       nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
 }
 
 // A window without icons of its own shows its class's: the small one, else the large one.
@@ -275,12 +296,32 @@ TEST_F(UserTest, SystemClassesComeFromTheProviderOncePerDesktop) {
   win32::user::SetSystemClassProvider(nullptr);
 }
 
-TEST_F(UserTest, ChildNeedsAValidParent) {
-  EXPECT_EQ(Create(nullptr, WS_CHILD, {0, 0, 1, 1}), nullptr);
+// Each way CreateWindowEx fails before the window exists, with the reason in the last error.
+TEST_F(UserTest, CreationSaysWhyItFailed) {
   const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
-  DestroyWindow(top);
-  EXPECT_EQ(Create(top, WS_CHILD, {0, 0, 1, 1}), nullptr);
-  EXPECT_EQ(Create(top, WS_POPUP, {0, 0, 1, 1}), nullptr) << "a stale owner";
+  const HWND gone = CreateTop(WS_OVERLAPPEDWINDOW);
+  DestroyWindow(gone);
+  struct Case {
+    const char* what;
+    HWND parent;
+    DWORD style;
+    const char* cls;
+    DWORD lastError;
+  };
+  const Case cases[] = {
+      {"a child without a parent", nullptr, WS_CHILD, "Recorder", ERROR_TLW_WITH_WSCHILD},
+      {"a child of a stale parent", gone, WS_CHILD, "Recorder", ERROR_INVALID_WINDOW_HANDLE},
+      {"a stale owner", gone, WS_POPUP, "Recorder", ERROR_INVALID_WINDOW_HANDLE},
+      {"an unknown class", top, WS_CHILD, "NoSuchClass", ERROR_CANNOT_FIND_WND_CLASS},
+      {"no class name", top, WS_CHILD, nullptr, ERROR_CANNOT_FIND_WND_CLASS},
+  };
+  for (const Case& c : cases) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(Create(c.parent, c.style, {0, 0, 1, 1}, 0, 0, c.cls), nullptr) << c.what;
+    EXPECT_EQ(GetLastError(), c.lastError) << c.what;
+  }
+  EXPECT_FALSE(DestroyWindow(gone));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
 TEST_F(UserTest, EnableWindowSendsEnableAndTakesTheFocusAway) {
