@@ -473,12 +473,19 @@ void TZestListBox::EraseBkgnd(TMessage* Message) {
   Message->Result = 1;
 }
 
+// A row is measured when the window (re)creates it, collapsed: the flag goes with the height, so
+// that the first paint of a selected row sees the change and expands it to ExHeight.
 void TZestListBox::MyMeasureItem(TWinControl* /*Control*/, int Index, int& Height) {
   if (!FZestItems || Index < 0 || Index >= FZestItems->Count()) return;
-  const TCollectionItem* item = FZestItems->TCollection::Items(Index);
+  TCollectionItem* item = FZestItems->TCollection::Items(Index);
   // Measured while its constructor runs: the item has no height yet.
-  Height =
-      item == FZestItems->ConstructingItem() ? 0 : static_cast<const TLZestItem*>(item)->FHeight;
+  if (item == FZestItems->ConstructingItem()) {
+    Height = 0;
+    return;
+  }
+  auto* row = static_cast<TLZestItem*>(item);
+  row->FExpanded = false;
+  Height = row->FHeight;
 }
 
 void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& Rect,

@@ -1,7 +1,8 @@
 // A seeded monkey on the headless program: random clicks, keys, wheel turns and option changes.
 // After every event the list box strings mirror the item captions, every row is as high as its
-// item's Height or ExHeight, and no exception was reported. ZEST_MONKEY_SEED and
-// ZEST_MONKEY_EVENTS replay any run; a failure prints the seed and the event's number.
+// item's Height or ExHeight (ExHeight when it is selected and expanded), and no exception was
+// reported. ZEST_MONKEY_SEED and ZEST_MONKEY_EVENTS replay any run; a failure prints the seed
+// and the event's number.
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -40,6 +41,10 @@ std::string Mismatch(TZestListBox* list) {
         static_cast<int>(SendMessageA(list->Handle(), LB_GETITEMHEIGHT, static_cast<WPARAM>(i), 0));
     if (height != item->Height() && height != item->ExHeight())
       return "row " + std::to_string(i) + " is " + std::to_string(height) + " high";
+    // An expanded selected row is shown at its full height, also after the window is re-created.
+    const bool selected = SendMessageA(list->Handle(), LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+    if (list->AllowExpand() && selected && item->Expanded() && height != item->ExHeight())
+      return "row " + std::to_string(i) + " is expanded at " + std::to_string(height);
   }
   return {};
 }

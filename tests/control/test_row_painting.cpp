@@ -246,6 +246,31 @@ TEST_F(RowPaintingTest, WithoutAllowExpandFlagsAndHeightsStayAsTheyAre) {
   EXPECT_EQ(RowHeight(list, 1), 40);
 }
 
+// Re-creating the window measures every row again; afterwards each row's flag and height agree
+// with its selection: the selected row expanded at ExHeight, the others collapsed.
+TEST_F(RowPaintingTest, AfterARecreatedWindowOnlyTheSelectedRowIsExpanded) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a", 22, 54, "x"}, {"b", 22, 54, "y"}, {"c", 22, 54, "z"}, {"d", 22, 54}});
+  ClickRow(list, 2);
+  ASSERT_EQ(RowHeight(list, 2), 54);
+  list->SetMultiSelect(true);
+  Pump();
+  win32::user::InjectKeyDown(VK_CONTROL);
+  ClickRow(list, 0);
+  ClickRow(list, 3);
+  win32::user::InjectKeyUp(VK_CONTROL);
+  list->SetMultiSelect(false);
+  Pump();
+  int selectedRows = 0;
+  for (int row = 0; row < 4; ++row) {
+    const bool selected = SendMessageA(list->Handle(), LB_GETSEL, static_cast<WPARAM>(row), 0) > 0;
+    selectedRows += selected;
+    EXPECT_EQ(list->ZestItems()->Items(row)->Expanded(), selected) << row;
+    EXPECT_EQ(RowHeight(list, row), selected ? 54 : 22) << row;
+  }
+  EXPECT_EQ(selectedRows, 1);
+}
+
 TEST_F(RowPaintingTest, RowsWithoutAnItemAreMeasuredAtItemHeightAndNeverToggle) {
   TZestListBox* list = MakeList();
   AddRows(list, {{"item", 30}});
