@@ -6,6 +6,7 @@
 // code 1; after a normal close it returns 0.
 int WinMain(HINSTANCE /*Instance*/, HINSTANCE /*PrevInstance*/, LPSTR /*CmdLine*/,
             int /*CmdShow*/) {
+  InitializeZestListBoxUnit();  // the units this program uses beyond the class library
   try {
     Application->Initialize();
     Application->CreateForm(Form1);

@@ -201,6 +201,5 @@ class TZestListBox : public TCustomListBox {
 void Register();
 
 // Unit initialisation: registers TZestListBox with the class registry, so that stored forms can
-// name it.
+// name it. Above the class library, so a program using the control calls it once at start-up.
 void InitializeZestListBoxUnit();
-inline const bool ZestListBoxUnitInitialized = (InitializeZestListBoxUnit(), true);

@@ -11,6 +11,7 @@ struct NoCase {
 
 std::map<AnsiString, TClass, NoCase>& ClassTable() {
   static std::map<AnsiString, TClass, NoCase> table;
+  InitializeClassLibrary();
   return table;
 }
 
@@ -21,6 +22,7 @@ struct IdentConversions {
 
 std::map<AnsiString, IdentConversions, NoCase>& IdentTable() {
   static std::map<AnsiString, IdentConversions, NoCase> table;
+  InitializeClassLibrary();
   return table;
 }
 

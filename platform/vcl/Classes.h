@@ -336,6 +336,14 @@ void UnRegisterClass(TClass AClass);
 TClass GetClass(std::string_view ClassName);   // null when not registered
 TClass FindClass(std::string_view ClassName);  // EClassNotFound "Class %s not found"
 
+// The one place that registers what the class library's units publish: their classes, the
+// identifier kinds their properties use and the picture formats. Each unit lists its own in its
+// Initialize...Unit function; this calls them all, once. The registries call it before their
+// first use, so nothing depends on the order of static initialisation. A component unit above
+// the class library (the list box control) has its own Initialize...Unit, which the program
+// calls at start-up.
+void InitializeClassLibrary();
+
 // Component palette registration, served by a design environment that installs its procedure.
 // Without one, RegisterComponents raises EComponentError SRegistrationUnavailable.
 using TRegisterComponentsProc = void (*)(const AnsiString& Page, std::span<const TClass> Classes);

@@ -508,3 +508,7 @@ class TGraphicControl : public TControl {
  private:
   std::unique_ptr<TControlCanvas> FCanvas;
 };
+
+// Registers the unit's identifiers (the cursors) with the class registry; InitializeClassLibrary()
+// calls it.
+void InitializeControlsUnit();

@@ -27,20 +27,13 @@ bool CursorToIdent(int Value, AnsiString& Ident) {
   return IntToIdent(Value, Ident, kCursors);
 }
 
-// Before any table names them: the reader looks identifiers up by these kinds.
-void RegisterIdentKinds() {
-  static const bool done = [] {
-    InitializeGraphicsUnit();
-    RegisterIntegerIdents("TCursor", IdentToCursor, CursorToIdent);
-    return true;
-  }();
-  (void)done;
-}
-
 }  // namespace
 
+void InitializeControlsUnit() {
+  RegisterIntegerIdents("TCursor", IdentToCursor, CursorToIdent);
+}
+
 const TClassInfo& TControl::StaticClassInfo() {
-  RegisterIdentKinds();
   static const TClassInfo info =
       TClassBuilder<TControl, TComponent>("TControl")
           .Int("Left", &TControl::Left, &TControl::SetLeft)

@@ -1,10 +1,9 @@
 // The Graphics unit of the class library: colours, fonts, brushes, pens, canvases, and the
 // graphics a picture can hold (bitmaps, icons; JPEG images come from the Jpeg unit).
 //
-// Unit initialisation: the colour and character-set identifiers ("clBtnFace", "RUSSIAN_CHARSET")
-// are registered with the class registry by InitializeGraphicsUnit(). Every program that includes
-// this header runs it before main (GraphicsUnitInitialized below); the classes of this unit also
-// call it before describing their published properties, so the reader always knows the names.
+// Unit initialisation: InitializeGraphicsUnit() registers the colour and character-set
+// identifiers ("clBtnFace", "RUSSIAN_CHARSET") with the class registry; InitializeClassLibrary()
+// calls it (see Classes.h).
 #pragma once
 
 #include <cstdint>
@@ -616,5 +615,3 @@ class TPicture : public TPersistent {
   TNotifyEvent FOnChange;
 };
 
-// Unit initialisation: see the top of this header.
-inline const bool GraphicsUnitInitialized = (InitializeGraphicsUnit(), true);

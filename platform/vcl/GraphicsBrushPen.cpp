@@ -31,10 +31,9 @@ int PenStyleBits(TPenStyle style) {
 
 const TClassInfo& TBrush::StaticClassInfo() {
   static const TClassInfo info =
-      (InitializeGraphicsUnit(),
-       TClassBuilder<TBrush, TGraphicsObject>("TBrush")
-           .Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite, "TColor")
-           .Enum("Style", &TBrush::Style, &TBrush::SetStyle, kBrushStyleNames, bsSolid));
+      TClassBuilder<TBrush, TGraphicsObject>("TBrush")
+          .Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite, "TColor")
+          .Enum("Style", &TBrush::Style, &TBrush::SetStyle, kBrushStyleNames, bsSolid);
   return info;
 }
 
@@ -71,11 +70,10 @@ HGDIOBJ TBrush::CreateHandleObject() const {
 
 const TClassInfo& TPen::StaticClassInfo() {
   static const TClassInfo info =
-      (InitializeGraphicsUnit(),
-       TClassBuilder<TPen, TGraphicsObject>("TPen")
-           .Int("Color", &TPen::Color, &TPen::SetColor, clBlack, "TColor")
-           .Enum("Style", &TPen::Style, &TPen::SetStyle, kPenStyleNames, psSolid)
-           .Int("Width", &TPen::Width, &TPen::SetWidth, 1));
+      TClassBuilder<TPen, TGraphicsObject>("TPen")
+          .Int("Color", &TPen::Color, &TPen::SetColor, clBlack, "TColor")
+          .Enum("Style", &TPen::Style, &TPen::SetStyle, kPenStyleNames, psSolid)
+          .Int("Width", &TPen::Width, &TPen::SetWidth, 1);
   return info;
 }
 

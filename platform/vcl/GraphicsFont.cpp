@@ -30,15 +30,14 @@ BYTE PitchBits(TFontPitch pitch) {
 
 const TClassInfo& TFont::StaticClassInfo() {
   static const TClassInfo info =
-      (InitializeGraphicsUnit(),
-       TClassBuilder<TFont, TGraphicsObject>("TFont")
-           .Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET, "TFontCharset")
-           .Int("Color", &TFont::Color, &TFont::SetColor, clWindowText, "TColor")
-           .Int("Height", &TFont::Height, &TFont::SetHeight)
-           .Str("Name", &TFont::Name, &TFont::SetName)
-           .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, kPitchNames, fpDefault)
-           .Int("Size", &TFont::Size, &TFont::SetSize)
-           .SetOf("Style", &TFont::Style, &TFont::SetStyle, kStyleNames, TFontStyles{}));
+      TClassBuilder<TFont, TGraphicsObject>("TFont")
+          .Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET, "TFontCharset")
+          .Int("Color", &TFont::Color, &TFont::SetColor, clWindowText, "TColor")
+          .Int("Height", &TFont::Height, &TFont::SetHeight)
+          .Str("Name", &TFont::Name, &TFont::SetName)
+          .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, kPitchNames, fpDefault)
+          .Int("Size", &TFont::Size, &TFont::SetSize)
+          .SetOf("Style", &TFont::Style, &TFont::SetStyle, kStyleNames, TFontStyles{});
   return info;
 }
 

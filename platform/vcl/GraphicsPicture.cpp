@@ -16,6 +16,7 @@ struct TFileFormat {
 std::vector<TFileFormat>& FileFormats() {
   static std::vector<TFileFormat> formats{{"bmp", "Bitmaps", GraphicClassOf<TBitmap>()},
                                           {"ico", "Icons", GraphicClassOf<TIcon>()}};
+  InitializeClassLibrary();
   return formats;
 }
 

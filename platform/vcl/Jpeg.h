@@ -7,9 +7,8 @@
 // length N, then N bytes of the file (N = 0: empty).
 //
 // Unit initialisation: InitializeJpegUnit() registers TJPEGImage with TPicture for the "jpeg"
-// and "jpg" extensions, so pictures can read stored JPEG data. It runs before main in every
-// program that includes this header (JpegUnitInitialized below); one that never includes it has
-// no JPEG support, and pictures naming TJPEGImage stay empty.
+// and "jpg" extensions, so pictures can read stored JPEG data; InitializeClassLibrary() calls it
+// (see Classes.h).
 #pragma once
 
 #include <cstdint>
@@ -63,5 +62,3 @@ class TJPEGImage : public TGraphic {
 
 void InitializeJpegUnit();
 
-// Unit initialisation: see the top of this header.
-inline const bool JpegUnitInitialized = (InitializeJpegUnit(), true);

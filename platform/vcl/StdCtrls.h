@@ -2,7 +2,7 @@
 // drop-down lists and labels, on the built-in window classes LISTBOX, BUTTON and COMBOBOX.
 //
 // Unit initialisation registers TListBox, TCheckBox, TComboBox and TLabel with the class registry
-// (StdCtrlsUnitInitialized below), so that stored forms can name them.
+// (InitializeStdCtrlsUnit below), so that stored forms can name them.
 #pragma once
 
 #include <memory>
@@ -328,6 +328,6 @@ class TLabel : public TCustomLabel {
   using TCustomLabel::TCustomLabel;
 };
 
-// Registers the unit's classes with the class registry (idempotent).
+// Registers the unit's classes with the class registry (idempotent); InitializeClassLibrary()
+// calls it.
 void InitializeStdCtrlsUnit();
-inline const bool StdCtrlsUnitInitialized = (InitializeStdCtrlsUnit(), true);

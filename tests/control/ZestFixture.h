@@ -21,6 +21,9 @@ struct RowSpec {
 
 class ZestTest : public vcltest::VclTest {
  protected:
+  // As a program using the control does at start-up.
+  ZestTest() { InitializeZestListBoxUnit(); }
+
   static constexpr TColor kColor1 = 0x00F3EBE0;  // even rows
   static constexpr TColor kColor2 = 0x00FDFAF7;  // odd rows
   static constexpr TColor kBack = 0x00FBF5F0;    // below the last row

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Jpeg.h"
 
 namespace {
 
@@ -321,6 +322,24 @@ TEST(Persistent, AssignRefusesWithSourceAndDestinationNames) {
       EXPECT_EQ(e.Message(), c.message);
     }
   }
+}
+
+// Stored forms name these classes, identifiers and picture formats; each unit registers its own
+// and InitializeClassLibrary calls them all, so a forgotten one fails here, not in a program.
+TEST(ClassRegistry, EveryPublishedClassIsFoundByName) {
+  for (const char* name : {"TListBox", "TCheckBox", "TComboBox", "TLabel"}) {
+    const TClass found = GetClass(name);
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_EQ(found->Name, name);
+  }
+  const std::pair<const char*, const char*> identifiers[] = {
+      {"TColor", "clBtnFace"}, {"TFontCharset", "RUSSIAN_CHARSET"}, {"TCursor", "crHandPoint"}};
+  for (const auto& [kind, ident] : identifiers) {
+    int value = 0;
+    EXPECT_TRUE(FindIntegerIdent(kind, ident, value)) << kind << " " << ident;
+  }
+  EXPECT_EQ(TPicture::GraphicClassOfExtension("jpg"), GraphicClassOf<TJPEGImage>());
+  EXPECT_EQ(TPicture::FindGraphicClass("TJPEGImage"), GraphicClassOf<TJPEGImage>());
 }
 
 }  // namespace

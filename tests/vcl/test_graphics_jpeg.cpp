@@ -150,8 +150,7 @@ TEST_F(GraphicsJpeg, ConvertsToAndFromBitmaps) {
   EXPECT_TRUE(back.Empty());
 }
 
-TEST_F(GraphicsJpeg, RegisteredWithPicturesByIncludingTheUnit) {
-  EXPECT_TRUE(JpegUnitInitialized);
+TEST_F(GraphicsJpeg, RegisteredWithPicturesByTheClassLibrary) {
   EXPECT_EQ(TPicture::GraphicClassOfExtension("jpg"), GraphicClassOf<TJPEGImage>());
   EXPECT_EQ(TPicture::GraphicClassOfExtension(".JPEG"), GraphicClassOf<TJPEGImage>());
   EXPECT_EQ(TPicture::FindGraphicClass("TJPEGImage"), GraphicClassOf<TJPEGImage>());
