@@ -1,5 +1,7 @@
 #include "control/ZestListBox.h"
 
+#include "control/ZestListBoxLayout.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -7,29 +9,10 @@
 
 namespace {
 
-// Fixed insets inside a row, whatever ItemMargin says: 3 around the picture and the text, 2
-// between the picture and the text and between the caption and the extended text.
-constexpr int kRowInset = 3;
-constexpr int kGap = 2;
-// The header band sits inside the 2-pixel sunken client edge; its text 2 pixels further in.
-constexpr int kBandInset = 2;
-constexpr int kHeaderTextInset = 2;
-
 constexpr std::array<const char*, 3> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 
 COLORREF RGBOf(TColor Color) {
   return static_cast<COLORREF>(ColorToRGB(Color));
-}
-
-UINT AlignmentFormat(TAlignment Alignment) {
-  switch (Alignment) {
-    case taRightJustify:
-      return DT_RIGHT;
-    case taCenter:
-      return DT_CENTER;
-    default:
-      return DT_LEFT;
-  }
 }
 
 // HeaderHeight is used as given; sums with it stop at the ends of the int range rather than
@@ -415,18 +398,13 @@ void TZestListBox::WMNCPaint() {
     }
   } release{window, dc, brush};
 
-  RECT rect;
-  SetRect(&rect, kBandInset, kBandInset, Width() - kBandInset,
-          AddClamped(FHeaderHeight, kBandInset));
-  FillRect(dc, &rect, brush);
+  const RECT band = ZestHeaderBandRect(Width(), FHeaderHeight);
+  FillRect(dc, &band, brush);
   SetBkMode(dc, TRANSPARENT);
-  rect.left += kHeaderTextInset;
-  rect.right -= kHeaderTextInset;
   SelectObject(dc, FHeaderFont->Handle());
   SetTextColor(dc, RGBOf(FHeaderFont->Color()));
-  const UINT format =
-      DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | AlignmentFormat(FHeaderAlignment);
-  DrawTextA(dc, FHeader.c_str(), -1, &rect, format);
+  RECT text = ZestHeaderTextRect(Width(), FHeaderHeight);
+  DrawTextA(dc, FHeader.c_str(), -1, &text, ZestHeaderTextFormat(FHeaderAlignment));
 }
 
 void TZestListBox::Dispatch(void* Message) {
@@ -467,7 +445,7 @@ void TZestListBox::EraseBkgnd(TMessage* Message) {
   if (count > 0 &&
       Perform(LB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last)) !=
           LB_ERR)
-    rect.top = AddClamped(rect.top, std::max<int>(last.bottom, 0));
+    rect = ZestBackgroundRect(rect, last.bottom);
   if (!DoubleBuffered() || Message->WParam == static_cast<WPARAM>(Message->LParam))
     FillRect(reinterpret_cast<HDC>(Message->WParam), &rect, Brush()->Handle());
   Message->Result = 1;
@@ -527,31 +505,32 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
     buffer->FillRect(buffer->ClipRect());
   }
 
-  RECT text;
-  SetRect(&text, kRowInset, kRowInset, width - kRowInset, height - kRowInset);
-  if (Item) {
-    TGraphic* picture = Item->FExpanded ? Item->ExPictureGraphic() : nullptr;
-    if (!picture) picture = Item->PictureGraphic();
-    if (picture) {
-      buffer->Draw(kRowInset, kRowInset, picture);
-      text.left += picture->Width() + kGap;
-    }
-  }
+  static const AnsiString noText;
+  const AnsiString& exText = Item ? Item->ExText() : noText;
+  TGraphic* const picture = Item ? Item->PictureGraphic() : nullptr;
+  TGraphic* const exPicture = Item ? Item->ExPictureGraphic() : nullptr;
+  TZestRowState state{width, height, Item != nullptr, Selected};
+  state.Expanded = Item && Item->FExpanded;
+  state.HasExText = !exText.empty();
+  state.PictureWidth = picture ? picture->Width() : -1;
+  state.ExPictureWidth = exPicture ? exPicture->Width() : -1;
+  state.Alignment = FAlignment;
+  const TZestRowLayout layout = ZestRowLayout(state);
+  if (layout.Picture != TZestRowPicture::None)
+    buffer->Draw(layout.PictureAt.x, layout.PictureAt.y,
+                 layout.Picture == TZestRowPicture::ExPicture ? exPicture : picture);
 
   buffer->Font()->Assign(Font());
   const AnsiString caption = Items()->Strings(Index);
   SetBkMode(buffer->Handle(), TRANSPARENT);
-  static const AnsiString noText;
-  const AnsiString& exText = Item ? Item->ExText() : noText;
-  const bool wrapped = Item && Selected && !exText.empty();
-  UINT format =
-      wrapped ? DT_END_ELLIPSIS | DT_WORDBREAK : DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
-  format |= AlignmentFormat(FAlignment);
-  text.top += DrawTextA(buffer->Handle(), caption.c_str(), -1, &text, format) + kGap;
+  RECT text = layout.CaptionRect;
+  const int captionHeight =
+      DrawTextA(buffer->Handle(), caption.c_str(), -1, &text, layout.CaptionFormat);
 
-  if (Item && Selected && Item->FExpanded && !exText.empty()) {
+  if (layout.ShowExText) {
     buffer->Font()->Assign(FExFont.get());
-    DrawTextA(buffer->Handle(), exText.c_str(), -1, &text, DT_END_ELLIPSIS | DT_WORDBREAK);
+    RECT exTextRect = ZestExTextRect(layout, captionHeight);
+    DrawTextA(buffer->Handle(), exText.c_str(), -1, &exTextRect, layout.ExTextFormat);
   }
 
   BitBlt(Canvas()->Handle(), Rect.Left, Rect.Top, width, height, buffer->Handle(), 0, 0, SRCCOPY);

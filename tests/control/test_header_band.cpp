@@ -120,6 +120,30 @@ TEST_F(HeaderBandTest, FrameCalculationReservesOnlyWithTheValidRectanglesFlag) {
   EXPECT_EQ(params.rgrc[0].top, 2);
 }
 
+// The band's text is drawn in the header font: 30-pixel capitals stand far taller than the
+// 13-pixel font a window starts with.
+TEST_F(HeaderBandTest, BandTextIsDrawnInTheHeaderFont) {
+  TZestListBox* list = MakeHeaded();
+  list->SetHeaderHeight(40);
+  auto font = std::make_unique<TFont>();
+  font->SetColor(kBandText);
+  font->SetHeight(-30);
+  list->SetHeaderFont(font.get());
+  list->SetHeader("HHH");
+  Pump();
+  int top = -1, bottom = -1;
+  for (int y = 2; y < 42; ++y)
+    for (int x = 0; x < list->Width(); ++x) {
+      const TColor c = Window(list, x, y);
+      if (GetBValue(c) < 150 && GetRValue(c) < 100) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+  ASSERT_GE(top, 0) << "no text";
+  EXPECT_GT(bottom - top, 15);
+}
+
 TEST_F(HeaderBandTest, BandTextIsAlignedAndClippedToItsRectangle) {
   TZestListBox* list = MakeHeaded();
   list->SetHeader("Header");

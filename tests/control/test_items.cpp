@@ -140,6 +140,20 @@ TEST_F(ZestItemsTest, ItemChangeEventFiresOnlyWhenCalledFromOutside) {
   list->ZestItems()->Items(0)->SetCaption("c");
   list->ZestItems()->Delete(1);
   EXPECT_EQ(calls, 0);
+  // A descendant that calls it reaches the handler with the item.
+  struct Caller : TLZestItems {
+    using TLZestItems::DoItemChange;
+    using TLZestItems::TLZestItems;
+  };
+  Caller caller(list);
+  TCollectionItem* seen = nullptr;
+  caller.SetOnItemChange([&](TCollectionItem* item) {
+    ++calls;
+    seen = item;
+  });
+  caller.DoItemChange(list->ZestItems()->Items(0));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, list->ZestItems()->Items(0));
 }
 
 TEST_F(ZestItemsTest, CopyingACollectionCarriesTheItemsInOneRebuild) {

@@ -2,6 +2,7 @@
 // by selection and index, the picture at (3, 3) and the caption after it, the caption formats,
 // the extended text under the caption, expansion and its early return, AllowExpand, the
 // prototype's skin, and the row bitmap released between paints.
+#include <functional>
 #include <optional>
 
 #include "ZestFixture.h"
@@ -89,6 +90,7 @@ TEST_F(RowPaintingTest, BackgroundsFollowIndexAndSelectionAndTheSkin) {
 
 TEST_F(RowPaintingTest, PictureSitsAtThreeThreeAndMovesTheCaption) {
   TZestListBox* list = MakeList();
+  list->SetItemMargin(7);  // the skin's margin, not the row's insets
   AddRows(list, {{"Item", 24}, {"Item", 24}, {"Item", 24}});
   auto picture = PictureOf(10, 8, kRed);
   list->ZestItems()->Items(0)->SetPicture(picture.get());
@@ -269,6 +271,45 @@ TEST_F(RowPaintingTest, AfterARecreatedWindowOnlyTheSelectedRowIsExpanded) {
     EXPECT_EQ(RowHeight(list, row), selected ? 54 : 22) << row;
   }
   EXPECT_EQ(selectedRows, 1);
+}
+
+// What each change repaints, seen on pixels smeared before it: a row above the changed one is
+// repainted only by the control's own invalidation (the list box redraws from the changed row
+// down).
+TEST_F(RowPaintingTest, ChangesRepaintWhatTheyAffect) {
+  auto picture = PictureOf(8, 8, kGreen);
+  struct Case {
+    const char* what;
+    std::function<void(TZestListBox*)> change;
+    int row;  // the row looked at
+    bool repainted;
+  };
+  const TOwnerDrawState selected{odSelected};
+  const Case cases[] = {
+      {"height of a lower row", [](TZestListBox* l) { l->ZestItems()->Items(2)->SetHeight(30); },
+       0, true},
+      {"expansion of a lower row",
+       [&](TZestListBox* l) { l->MyDrawItem(l, 2, RowRect(l, 2), selected); }, 0, true},
+      {"item margin", [](TZestListBox* l) { l->SetItemMargin(4); }, 0, true},
+      {"extended text of the expanded row",
+       [](TZestListBox* l) { l->ZestItems()->Items(1)->SetExText("new"); }, 1, true},
+      {"extended picture of the expanded row",
+       [&](TZestListBox* l) { l->ZestItems()->Items(1)->SetExPicture(picture.get()); }, 1, true},
+      {"extended text of a collapsed row",
+       [](TZestListBox* l) { l->ZestItems()->Items(2)->SetExText("new"); }, 0, false},
+  };
+  for (const Case& c : cases) {
+    TZestListBox* list = MakeList();
+    AddRows(list, {{"a", 22, 54, "x"}, {"b", 22, 54, "y"}, {"c", 22, 54, "z"}});
+    ClickRow(list, 1);
+    ASSERT_TRUE(list->ZestItems()->Items(1)->Expanded()) << c.what;
+    Smear(list);
+    c.change(list);
+    Pump();
+    const RECT r = RowRect(list, c.row);
+    EXPECT_EQ(Client(list, 150, r.top + 2) != static_cast<TColor>(kSmear), c.repainted) << c.what;
+    delete list;
+  }
 }
 
 TEST_F(RowPaintingTest, RowsWithoutAnItemAreMeasuredAtItemHeightAndNeverToggle) {

@@ -1,0 +1,79 @@
+#include "control/ZestListBoxLayout.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+UINT AlignmentFormat(TAlignment Alignment) {
+  switch (Alignment) {
+    case taRightJustify:
+      return DT_RIGHT;
+    case taCenter:
+      return DT_CENTER;
+    default:
+      return DT_LEFT;
+  }
+}
+
+// HeaderHeight is used as given; sums with it stop at the ends of the int range rather than
+// wrap around.
+LONG AddClamped(long long a, long long b) {
+  return static_cast<LONG>(std::clamp<long long>(a + b, std::numeric_limits<LONG>::min(),
+                                                 std::numeric_limits<LONG>::max()));
+}
+
+}  // namespace
+
+TZestRowLayout ZestRowLayout(const TZestRowState& State) {
+  TZestRowLayout layout;
+  layout.CaptionRect = {kZestRowInset, kZestRowInset, State.Width - kZestRowInset,
+                        State.Height - kZestRowInset};
+  if (State.HasItem) {
+    // The extended picture while expanded, when there is one; the row's own picture otherwise.
+    if (State.Expanded && State.ExPictureWidth >= 0) {
+      layout.Picture = TZestRowPicture::ExPicture;
+      layout.CaptionRect.left += State.ExPictureWidth + kZestRowGap;
+    } else if (State.PictureWidth >= 0) {
+      layout.Picture = TZestRowPicture::Picture;
+      layout.CaptionRect.left += State.PictureWidth + kZestRowGap;
+    }
+    layout.PictureAt = {kZestRowInset, kZestRowInset};
+  }
+  // A selected row with an extended text wraps its caption from the top, expanded or not.
+  const bool wrapped = State.HasItem && State.Selected && State.HasExText;
+  layout.CaptionFormat =
+      (wrapped ? DT_END_ELLIPSIS | DT_WORDBREAK : DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER) |
+      AlignmentFormat(State.Alignment);
+  layout.ShowExText = wrapped && State.Expanded;
+  layout.ExTextFormat = DT_END_ELLIPSIS | DT_WORDBREAK;  // always left-aligned
+  return layout;
+}
+
+RECT ZestExTextRect(const TZestRowLayout& Layout, int CaptionHeight) {
+  RECT r = Layout.CaptionRect;
+  r.top = AddClamped(r.top, static_cast<long long>(CaptionHeight) + kZestRowGap);
+  return r;
+}
+
+RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight) {
+  return {kZestBandInset, kZestBandInset, WindowWidth - kZestBandInset,
+          AddClamped(HeaderHeight, kZestBandInset)};
+}
+
+RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight) {
+  RECT r = ZestHeaderBandRect(WindowWidth, HeaderHeight);
+  r.left += kZestHeaderTextInset;
+  r.right -= kZestHeaderTextInset;
+  return r;
+}
+
+UINT ZestHeaderTextFormat(TAlignment Alignment) {
+  return DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | AlignmentFormat(Alignment);
+}
+
+RECT ZestBackgroundRect(const RECT& Client, int LastRowBottom) {
+  RECT r = Client;
+  r.top = std::min<LONG>(AddClamped(Client.top, std::max(LastRowBottom, 0)), Client.bottom);
+  return r;
+}
