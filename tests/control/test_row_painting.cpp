@@ -195,6 +195,12 @@ TEST_F(RowPaintingTest, SelectingARowWithTwoHeightsExpandsItAndShowsItsExtendedC
   EXPECT_EQ(RowHeight(list, 0), 22);
   EXPECT_EQ(Client(list, 3, 3), kSkin) << "its own picture again";
   EXPECT_FALSE(Extent(list, {0, 0, 190, 22}, isBlue));
+
+  // Height is written through to the row even while it is expanded.
+  ClickRow(list, 0);
+  ASSERT_EQ(RowHeight(list, 0), 54);
+  list->ZestItems()->Items(0)->SetHeight(24);
+  EXPECT_EQ(RowHeight(list, 0), 24);
 }
 
 // The toggle gives the row its new height, invalidates and returns without painting; a row
