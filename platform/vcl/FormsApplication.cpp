@@ -141,7 +141,11 @@ AnsiString DefaultApplicationTitle(std::string_view ExeName) {
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
   if (name.empty()) return AnsiString();
-  return AnsiString(name.substr(0, 1)) + LowerCase(name.substr(1));
+  // One string, lowered after its first letter: no concatenation of short temporaries, which
+  // GCC 12 at -O3 wrongly reports as overlapping copies (-Wrestrict).
+  AnsiString title = LowerCase(name);
+  title[0] = name[0];
+  return title;
 }
 
 // The dependency's assemblyIdentity element must name the common controls with a version 6.

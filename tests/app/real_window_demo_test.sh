@@ -6,12 +6,13 @@
 #   - a click on the third row selects it: it grows from 22 to 54 pixels, is drawn on the skin,
 #     shows its 48x48 picture and its expand text, and pushes the rows below down;
 #   - unchecking ShowHeader removes the band: the rows then start at the top of the list;
+#   - shrunk to 200 x 120, to 1 x 1 and brought back, the window is as it was, pixel for pixel;
 #   - SIGTERM closes the main window and the program ends with exit code 0.
 #
 #   real_window_demo_test.sh PATH/TO/ZestListBoxDemo
 #
 # The screenshots go to $ZEST_SCREENSHOT_DIR when set, else to the temporary directory.
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick or Python's Xlib is missing.
 set -u
 
 demo=${1:?usage: real_window_demo_test.sh PATH/TO/ZestListBoxDemo}
@@ -242,7 +243,34 @@ click 256 16  # ShowHeader's box
 wait_for_screen 3-header-hidden headerless_screen 100
 echo "ShowHeader unchecked: the rows start at the top"
 
-# 4. SIGTERM closes the main window; the program ends by itself, successfully.
+# 4. Shrunk to 200 x 120, to 1 x 1 and brought back to its size, the window shows what it showed
+# before: whatever the smaller window cut off, in every control, is painted again.
+read -r width height < <(xdotool getwindowgeometry --shell "$wid" |
+  awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w, h }')
+import -window "$wid" "png:$shots/4-before-resize.png" 2>/dev/null ||
+  fail "cannot take a screenshot before resizing"
+for size in "200 120" "1 1"; do
+  # shellcheck disable=SC2086
+  xdotool windowsize "$wid" $size
+  sleep 0.5  # time for the program to follow each size, not a check
+done
+xdotool windowsize "$wid" "$width" "$height"
+differing=""
+for _ in $(seq 1 100); do
+  if import -window "$wid" "png:$shots/4-after-resize.png" 2>/dev/null; then
+    differing=$(compare -metric AE "$shots/4-before-resize.png" "$shots/4-after-resize.png" \
+      null: 2>&1)
+    [ "$differing" = 0 ] && break
+  fi
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended unexpectedly"
+  sleep 0.1
+done
+[ "$differing" = 0 ] ||
+  fail "after shrinking and restoring the window ${width}x${height}, $differing pixels differ" \
+    "(see $shots/4-before-resize.png and 4-after-resize.png)"
+echo "shrunk to 200x120 and 1x1 and restored: the window is as it was"
+
+# 5. SIGTERM closes the main window; the program ends by itself, successfully.
 xvfb_stop_program
 echo "SIGTERM: clean exit"
 echo "screenshots: $shots"

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -338,6 +339,20 @@ TEST_F(SdlHostTest, CloseRequestsBecomeWmClose) {
   ASSERT_EQ(closes.size(), 2u);
   EXPECT_EQ(closes[0].hwnd, second);
   EXPECT_EQ(closes[1].hwnd, main);
+}
+
+// SIGTERM and SIGINT are the host's: the process lives on and the main window is asked to close,
+// also when the signal comes while the host is not waiting.
+TEST_F(SdlHostTest, TermAndIntSignalsAskTheMainWindowToClose) {
+  HWND main = MakeMain();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    log_.clear();
+    ASSERT_EQ(std::raise(signal), 0);
+    Settle();
+    const auto closes = Take(WM_CLOSE);
+    ASSERT_EQ(closes.size(), 1u) << "signal " << signal;
+    EXPECT_EQ(closes[0].hwnd, main);
+  }
 }
 
 TEST_F(SdlHostTest, SignalWithoutWindowsPostsQuit) {

@@ -2,13 +2,17 @@
 # A private Xvfb display for real-window tests, to `source` from a test script:
 #
 #   source "$(dirname "$0")/../host/xvfb_session.sh"
-#   xvfb_require_tools                  # exit 77 (skipped) unless Xvfb, xdotool, ImageMagick
+#   xvfb_require_tools                  # exit 77 (skipped) unless Xvfb, xdotool, ImageMagick,
+#                                       # Python's Xlib
 #   xvfb_start                          # $work (temp dir, removed on exit), DISPLAY exported
 #   xvfb_run_program PATH [ARGS...]     # $app_pid, output in $work/app.log
 #   xvfb_wait_window "Title"            # $wid, the program's visible window of that exact title
-#                                       # (exit 77 if the program never reaches the display)
+#                                       # (fails if the program never reaches the display)
 #   ...                                 # xdotool, import; `fail MESSAGE` to stop
-#   xvfb_stop_program                   # SIGTERM; fails unless the program ends with code 0
+#   xvfb_close_window                   # WM_DELETE_WINDOW, as a window manager's close button
+#   xvfb_expect_clean_exit "after what" # fails unless the program ends by itself (30 s), code 0
+#                                       # and nothing printed
+#   xvfb_stop_program                   # SIGTERM; the same
 #
 # The EXIT trap stops the program and Xvfb and removes $work, also after fail or a signal.
 
@@ -20,14 +24,21 @@ wid=""
 # Where this file is: the LeakSanitizer suppressions lie next to it.
 xvfb_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# The system's Python, where Debian's python3-xlib is (a Python of the user's own may lack it).
+xvfb_python=/usr/bin/python3
+
 xvfb_require_tools() {
   local tool
-  for tool in Xvfb xdotool import convert; do
+  for tool in Xvfb xdotool import convert compare; do
     if ! command -v "$tool" >/dev/null; then
       echo "SKIPPED: $tool is missing (Debian packages xvfb, xdotool, imagemagick)"
       exit 77
     fi
   done
+  if ! "$xvfb_python" -c "import Xlib" 2>/dev/null; then
+    echo "SKIPPED: Python's Xlib is missing (Debian package python3-xlib)"
+    exit 77
+  fi
 }
 
 xvfb_cleanup() {
@@ -92,8 +103,8 @@ xvfb_describe_display() {
 }
 
 # Waits up to 10 s for the program's visible window titled exactly $1. A program that cannot
-# open a display xdotool reaches is started again, twice; after that the test is skipped, with
-# what was seen, since the environment and not the program is then at fault.
+# open a display xdotool reaches is started again, twice; after that the test fails, with what
+# was seen: the display is there, so the program is at fault.
 xvfb_wait_window() {
   local title=$1 attempt
   wid=""
@@ -119,21 +130,54 @@ xvfb_wait_window() {
     fi
   done
   xvfb_describe_display
-  echo "SKIPPED: the program could not open the X display that xdotool reaches, in 3 attempts"
-  exit 77
+  fail "the program could not open the X display that xdotool reaches, in 3 attempts"
 }
 
-# SIGTERM closes the main window; the program must then end by itself within 3 s, successfully.
-xvfb_stop_program() {
-  local code
-  kill -TERM "$app_pid"
-  for _ in $(seq 1 30); do
+# Asks the window $wid to close as a window manager's close button does: WM_DELETE_WINDOW.
+xvfb_close_window() {
+  "$xvfb_python" - "$wid" <<'PY' || fail "could not send WM_DELETE_WINDOW to window $wid"
+import sys
+from Xlib import X, display
+from Xlib.protocol import event
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1]))
+protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+w.send_event(event.ClientMessage(window=w, client_type=protocols,
+                                 data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+             event_mask=X.NoEventMask)
+d.flush()
+PY
+}
+
+# The program must end by itself within $1 seconds, with exit code 0 and without a word of
+# output; $2 says after what, for the failure message.
+xvfb_expect_quiet_end() {
+  local seconds=$1 what=$2 code
+  for _ in $(seq 1 $((seconds * 10))); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end within 3 s of SIGTERM"
+  if kill -0 "$app_pid" 2>/dev/null; then
+    # Where it hangs, when a debugger is at hand.
+    command -v gdb >/dev/null &&
+      gdb -q -batch -p "$app_pid" -ex "thread apply all bt 30" 2>&1 | grep -E "^(#|Thread)"
+    fail "the program did not end within $seconds s $what"
+  fi
   wait "$app_pid"
   code=$?
   app_pid=""
-  [ "$code" = 0 ] || fail "the program ended with exit code $code after SIGTERM"
+  [ "$code" = 0 ] || fail "the program ended with exit code $code $what"
+  [ -s "$work/app.log" ] && fail "the program printed something $what"
+  return 0
+}
+
+xvfb_expect_clean_exit() {
+  xvfb_expect_quiet_end 30 "$1"
+}
+
+# SIGTERM closes the main window; the program must then end by itself within 3 s, successfully
+# and silently.
+xvfb_stop_program() {
+  kill -TERM "$app_pid"
+  xvfb_expect_quiet_end 3 "after SIGTERM"
 }

@@ -45,9 +45,10 @@ refuse() {
 refuse "carries the project's compile flags" -e '-Werror' -e '-Wpedantic' -e '-fno-sanitize-recover'
 refuse "refers to the build machine's trees" -F -e "$(cache CMAKE_HOME_DIRECTORY)" -e "$BUILD"
 
-# Same compiler and generator as the build, so that a sanitizer runtime matches its libraries.
+# Same compiler and generator as the build, so that a sanitizer runtime matches its libraries;
+# built Release, as most programs that use the package are, whatever the package was built as.
 step configure cmake -S "$HERE/consumer" -B "$TMP/consumer" -G "$(cache CMAKE_GENERATOR)" \
-  -DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)" \
+  -DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$TMP/prefix"
 step build cmake --build "$TMP/consumer"
 step run env ZEST_HEADLESS=1 "$TMP/consumer/zest_consumer"

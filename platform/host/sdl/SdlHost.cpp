@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,8 @@
 #include "host/sdl/CodePageText.h"
 #include "host/sdl/IconPixels.h"
 #include "host/sdl/KeyMap.h"
+#include "host/sdl/QuitSignals.h"
+#include "host/sdl/X11Link.h"
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/Input.h"
 #include "win32/user/Region.h"
@@ -48,6 +53,9 @@ void SetHints() {
   // SDL_QUIT then means a signal only; closing windows is the program's decision (WM_CLOSE).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SIGTERM and SIGINT are the host's own (host/sdl/QuitSignals.h): SDL's handlers would turn
+  // them into SDL_QUIT only while it runs, and leave the default action after it has quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 LONG Width(const RECT& r) {
@@ -121,6 +129,7 @@ struct SdlHost::State {
   double wheelRemainder = 0;
   bool reportedCreateError = false;
   bool reportedFlushError = false;
+  x11::Connection x11;  // once a window exists on X
 
   ShownWindow* Find(HWND hwnd) {
     auto it = windows.find(hwnd);
@@ -137,6 +146,8 @@ struct SdlHost::State {
   void SetVisible(ShownWindow& shown, bool visible);
   void Flush(ShownWindow& shown);
 
+  bool DeliverQueued();
+  void Wait(int timeoutMs);
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleQuit();
@@ -177,6 +188,7 @@ void SdlHost::State::Create(const TopLevelView& view) {
   shown.placement = p;
   shown.size = {w, h};
   byId[SDL_GetWindowID(window)] = view.hwnd;
+  if (!x11.display) x11 = x11::ConnectionOf(window);
   // An owned window (a message box) stays above its owner.
   if (ShownWindow* owner = view.owner && !view.popup ? Find(view.owner) : nullptr)
     SDL_SetWindowModalFor(window, owner->window);
@@ -274,6 +286,51 @@ void SdlHost::State::Flush(ShownWindow& shown) {
   shown.pending.Clear();
   if (!rects.empty())
     SDL_UpdateWindowSurfaceRects(shown.window, rects.data(), static_cast<int>(rects.size()));
+}
+
+// Delivers what SDL has queued and what it reads off the display now, and a signal that came.
+bool SdlHost::State::DeliverQueued() {
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    Handle(e);
+    any = true;
+  }
+  if (TakeQuitSignal()) {
+    HandleQuit();
+    any = true;
+  }
+  return any;
+}
+
+// Waits until the display or a signal has something, or `timeoutMs` passed (negative: no
+// limit). On X the host waits on the connection itself: SDL's own wait has SDL send a wake-up
+// message to its newest window over a second connection, which fails (and, without our error
+// handler, ends the process) when that window is destroyed on the main connection before the
+// server gets to the message. That is a close request's usual fate: the newest windows are
+// hidden drop-down lists, destroyed with the form the request closes.
+void SdlHost::State::Wait(int timeoutMs) {
+  const int signalFd = QuitSignalFd();
+  if (x11.display) {
+    if (x11::EventsAlreadyRead(x11)) return;
+    pollfd fds[2] = {{x11.fd, POLLIN, 0}, {signalFd, POLLIN, 0}};
+    poll(fds, signalFd >= 0 ? 2 : 1, timeoutMs);  // EINTR: a signal, seen by the caller
+    return;
+  }
+  // Other drivers: SDL's wait, in slices short enough for a signal to be seen soon.
+  constexpr int kSliceMs = 50;
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    int slice = kSliceMs;
+    if (timeoutMs >= 0) {
+      const int left = timeoutMs - static_cast<int>(SDL_GetTicks() - start);
+      if (left <= 0) return;
+      slice = std::min(slice, left);
+    }
+    if (SDL_WaitEventTimeout(nullptr, slice)) return;
+    pollfd signal{signalFd, POLLIN, 0};
+    if (signalFd >= 0 && poll(&signal, 1, 0) > 0) return;
+  }
 }
 
 void SdlHost::State::Handle(const SDL_Event& e) {
@@ -431,10 +488,13 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string* error) {
     return nullptr;
   }
   SetHints();
+  // Before SDL opens the display: SDL's own X error handler passes errors on to the one it found.
+  x11::InstallErrorHandler();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
+  CatchQuitSignals();
   HostAlive() = true;
   return std::unique_ptr<SdlHost>(new SdlHost(std::make_unique<State>()));
 }
@@ -477,14 +537,9 @@ void SdlHost::Flush() {
 
 bool SdlHost::WaitForEvents(int timeoutMs) {
   Flush();
-  SDL_Event e;
-  const bool got = timeoutMs == 0  ? SDL_PollEvent(&e) != 0
-                   : timeoutMs < 0 ? SDL_WaitEvent(&e) != 0
-                                   : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
-  if (got) {
-    do {
-      state_->Handle(e);
-    } while (SDL_PollEvent(&e));
+  if (!state_->DeliverQueued() && timeoutMs != 0) {
+    state_->Wait(timeoutMs);
+    state_->DeliverQueued();
   }
   state_->ApplyFocus();
   state_->ApplyGeometry();

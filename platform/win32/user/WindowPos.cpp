@@ -117,10 +117,13 @@ void InvalidateAfterChange(DesktopState& d, Window& w, const Change& c) {
     RedrawTree(d, w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return;
   }
-  // The old client pixels stay where they were; only what is new needs painting.
+  // The old client pixels stay where they were; only what is new needs painting, the children's
+  // share of it too: whatever the smaller window cut off them was never drawn (or was dropped
+  // with the surface), and WS_CLIPCHILDREN must not keep them from their paint.
   Region fresh(w.ClientArea());
   fresh.Subtract(RECT{0, 0, oldSize.cx, oldSize.cy});
-  for (const RECT& r : fresh.Rects()) RedrawTree(d, w, &r, RDW_INVALIDATE | RDW_ERASE);
+  for (const RECT& r : fresh.Rects())
+    RedrawTree(d, w, &r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 bool Activates(int cmd) {

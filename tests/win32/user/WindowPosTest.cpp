@@ -197,3 +197,70 @@ TEST_F(UserTest, HugeCoordinatesAreClampedNotOverflowed) {
   InvalidateRect(top, nullptr, TRUE);
   RunUntilIdle();
 }
+
+// Shrunk to nothing, hidden or cut down and brought back, a window with children shows what it
+// showed before: the surface follows the size and every child, clipped away by its parent or
+// not, gets its paint again. Each window paints its own colour, the top level none of them.
+TEST_F(UserTest, ChildrenRepaintCompletelyWhenTheirWindowComesBack) {
+  const DWORD clip = WS_CLIPCHILDREN;
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE | clip, {100, 100, 500, 400});
+  const HWND panel = CreateChild(top, {150, 20, 370, 220}, WS_CHILD | WS_VISIBLE | clip);
+  const HWND inner = CreateChild(panel, {100, 100, 200, 180});
+  const HWND plain = CreateChild(top, {10, 200, 120, 260});
+  const std::pair<HWND, COLORREF> colours[] = {
+      {panel, RGB(0, 0, 255)}, {inner, RGB(255, 0, 0)}, {plain, RGB(0, 160, 0)}};
+  hook = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg != WM_PAINT) return std::nullopt;
+    for (const auto& [hwnd, colour] : colours) {
+      if (h != hwnd) continue;
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(h, &ps);
+      const HBRUSH b = CreateSolidBrush(colour);
+      const RECT all = ClientOf(h);
+      FillRect(dc, &all, b);
+      DeleteObject(b);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    return std::nullopt;
+  };
+  RunUntilIdle();
+  const imaging::Image before = Host().Capture(top);
+  ASSERT_TRUE(before.IsValid());
+  ASSERT_EQ(Host().WindowPixel(inner, {5, 5}), RGB(255, 0, 0));
+  const auto resize = [](HWND h, int cx, int cy) {
+    SetWindowPos(h, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> away;
+  };
+  const Case cases[] = {
+      {"cut down to 200 x 120", [&] { resize(top, 200, 120); }},
+      {"shrunk to 1 x 1", [&] { resize(top, 1, 1); }},
+      {"shrunk to nothing", [&] { resize(top, 0, 0); }},
+      {"cut down, then 1 x 1", [&] {
+         resize(top, 200, 120);
+         resize(top, 1, 1);
+       }},
+      {"the panel cut down to 50 x 50", [&] { resize(panel, 50, 50); }},
+      {"hidden", [&] { ShowWindow(top, SW_HIDE); }},
+      {"the panel hidden", [&] { ShowWindow(panel, SW_HIDE); }},
+      {"blown up far beyond the screen", [&] { resize(top, 4000, 3000); }},
+  };
+  for (const Case& c : cases) {
+    c.away();
+    RunUntilIdle();
+    resize(top, 400, 300);
+    resize(panel, 220, 200);
+    ShowWindow(top, SW_SHOW);
+    ShowWindow(panel, SW_SHOW);
+    RunUntilIdle();
+    const imaging::Image after = Host().Capture(top);
+    EXPECT_TRUE(after.width == before.width && after.height == before.height &&
+                after.pixels == before.pixels)
+        << c.what << " and back: inner (5,5) is " << std::hex
+        << Host().WindowPixel(inner, {5, 5}) << ", plain (5,5) is "
+        << Host().WindowPixel(plain, {5, 5});
+  }
+}
