@@ -117,7 +117,11 @@ bool IdentToColor(const AnsiString& Ident, TColor& Color) {
 AnsiString ColorToString(TColor Color) {
   AnsiString name;
   if (ColorToIdent(Color, name)) return name;
-  return "$" + IntToHex(static_cast<std::uint32_t>(Color), 8);
+  // Appended, not prefixed: inserting in front of a temporary is what GCC 12 at -O3 misreads as
+  // overlapping copies (-Wrestrict).
+  AnsiString text = "$";
+  text += IntToHex(static_cast<std::uint32_t>(Color), 8);
+  return text;
 }
 
 // Any 32-bit pattern is a colour, so "$FF000005" and its signed spelling both convert.
