@@ -43,14 +43,14 @@ TLZestItem::TExtras& TLZestItem::Extras() const {
   return *FExtras;
 }
 
+TPicture* TLZestItem::Made(std::optional<TPicture>& Picture) {
+  if (!Picture) Picture.emplace();
+  return &*Picture;
+}
+
 TPicture* TLZestItem::Made(std::unique_ptr<TPicture>& Picture) {
   if (!Picture) Picture = std::make_unique<TPicture>();
   return Picture.get();
-}
-
-void TLZestItem::AssignPicture(std::unique_ptr<TPicture>& Slot, TPicture* Value) {
-  if (Slot || (Value && Value->Graphic()))
-    Made(Slot)->Assign(Value);
 }
 
 TGraphic* TLZestItem::PictureGraphic() const {
@@ -72,10 +72,10 @@ void TLZestItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  const TExtras* from = source->FExtras.get();
+  TExtras* from = source->FExtras.get();
   if (from || FExtras) {
     TExtras& extras = Extras();
-    AssignPicture(extras.Picture, from ? from->Picture.get() : nullptr);
+    AssignPicture(extras.Picture, from && from->Picture ? &*from->Picture : nullptr);
     AssignPicture(extras.ExPicture, from ? from->ExPicture.get() : nullptr);
     extras.ExText = from ? from->ExText : AnsiString();
   }

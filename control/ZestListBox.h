@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <vcl/Classes.h>
 #include <vcl/Controls.h>
@@ -45,15 +46,21 @@ class TLZestItem : public TCollectionItem {
 
  private:
   friend class TZestListBox;  // the row painting flips FExpanded
+  // Each picture is made when first asked for; the picture most rows have sits in the block
+  // itself, so that such a row costs one allocation less.
   struct TExtras {
-    std::unique_ptr<TPicture> Picture;  // each made when first asked for
+    std::optional<TPicture> Picture;
     std::unique_ptr<TPicture> ExPicture;
     AnsiString ExText;
   };
   TExtras& Extras() const;
+  static TPicture* Made(std::optional<TPicture>& Picture);
   static TPicture* Made(std::unique_ptr<TPicture>& Picture);
   // Gives `Slot` the graphic of `Value` (none for null), making the picture only when needed.
-  static void AssignPicture(std::unique_ptr<TPicture>& Slot, TPicture* Value);
+  template <class Slot>
+  static void AssignPicture(Slot& Picture, TPicture* Value) {
+    if (Picture || (Value && Value->Graphic())) Made(Picture)->Assign(Value);
+  }
   // The graphic to paint, without making the pictures of a row that has none.
   TGraphic* PictureGraphic() const;
   TGraphic* ExPictureGraphic() const;
