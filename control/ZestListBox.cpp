@@ -421,6 +421,24 @@ void TZestListBox::Dispatch(void* Message) {
       if (FShowHeader) WMNCPaint();
       TCustomListBox::Dispatch(message);
       return;
+    case WM_PAINT:
+      // The rows of one paint share the row bitmap, grown to the largest of them, rather than
+      // each making and dropping its own; it is dropped once the paint is over.
+      if (FPaintingRows) {
+        TCustomListBox::Dispatch(message);
+        return;
+      }
+      FPaintingRows = true;
+      try {
+        TCustomListBox::Dispatch(message);
+      } catch (...) {
+        FPaintingRows = false;
+        if (FBuffer) ReleaseBuffer();
+        throw;
+      }
+      FPaintingRows = false;
+      if (FBuffer) ReleaseBuffer();
+      return;
     default:
       TCustomListBox::Dispatch(message);
   }
@@ -488,11 +506,16 @@ void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& 
   PaintRow(item, Index, Rect, selected);
 }
 
+void TZestListBox::ReleaseBuffer() {
+  FBuffer->SetWidth(0);
+  FBuffer->SetHeight(0);
+}
+
 void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected) {
   const int width = Rect.Right - Rect.Left;
   const int height = Rect.Bottom - Rect.Top;
-  FBuffer->SetWidth(width);
-  FBuffer->SetHeight(height);
+  if (FBuffer->Width() < width || FBuffer->Height() < height)
+    FBuffer->SetSize(std::max(FBuffer->Width(), width), std::max(FBuffer->Height(), height));
   TCanvas* buffer = FBuffer->Canvas();
 
   TBitmap* skin = Skin();
@@ -502,7 +525,7 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   } else {
     // A skin without an image leaves a selected row on its unselected colour.
     buffer->Brush()->SetColor(Index % 2 == 0 ? FItemColor1 : FItemColor2);
-    buffer->FillRect(buffer->ClipRect());
+    buffer->FillRect(TRect(0, 0, width, height));
   }
 
   static const AnsiString noText;
@@ -534,8 +557,7 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   }
 
   BitBlt(Canvas()->Handle(), Rect.Left, Rect.Top, width, height, buffer->Handle(), 0, 0, SRCCOPY);
-  FBuffer->SetWidth(0);
-  FBuffer->SetHeight(0);
+  if (!FPaintingRows) ReleaseBuffer();
 }
 
 const TClassInfo& TZestListBox::StaticClassInfo() {

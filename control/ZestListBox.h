@@ -185,9 +185,11 @@ class TZestListBox : public TCustomListBox {
   void RecalculateFrame();
   TBitmap* Skin() const;
   void PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected);
+  void ReleaseBuffer();  // back to 0 x 0
 
   std::unique_ptr<TBitmap> FItemBitmap;
   std::unique_ptr<TBitmap> FBuffer;
+  bool FPaintingRows = false;  // inside WM_PAINT: the rows share FBuffer until it is over
   bool FShowHeader = true;
   bool FAllowExpand = true;
   int FItemMargin = 0;
