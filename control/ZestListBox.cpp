@@ -28,6 +28,22 @@ LPARAM RowHeightParam(int Height) {
   return static_cast<LPARAM>(static_cast<std::uint16_t>(Height));
 }
 
+// The heights a list box row can have; the height writers clamp to them, so what an item stores
+// is what its row shows.
+constexpr int kMinRowHeight = 1;
+constexpr int kMaxRowHeight = 255;
+
+int RowHeightOf(int Value) {
+  return std::clamp(Value, kMinRowHeight, kMaxRowHeight);
+}
+
+// a + b + c, saturated at the ends of the int range: margins and extents are used as given, and
+// their sums must not wrap around.
+int SaturatedSum(long long a, long long b, long long c = 0) {
+  return static_cast<int>(std::clamp<long long>(a + b + c, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -105,12 +121,12 @@ void TLZestItem::SetExText(const AnsiString& Value) {
 }
 
 void TLZestItem::SetHeight(int Value) {
-  FHeight = Value;
+  FHeight = RowHeightOf(Value);
   SetRowHeight(FHeight);
 }
 
 void TLZestItem::SetExHeight(int Value) {
-  FExHeight = Value;
+  FExHeight = RowHeightOf(Value);
   if (FExpanded) SetRowHeight(FExHeight);
 }
 
@@ -196,20 +212,23 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
   const int X = Dest.X, Y = Dest.Y, W = Dest.Width, H = Dest.Height;
   const int SX = Source.X, SY = Source.Y, SW = Source.Width, SH = Source.Height;
   const int MX = MarginX, MY = MarginY;
-  const int XR = X + W - MX, SXR = SX + SW - MX;
-  const int YB = Y + H - MY, SYB = SY + SH - MY;
+  const long long mx = MX, my = MY;  // negated and doubled without leaving the range
+  const int XR = SaturatedSum(X, W, -mx), SXR = SaturatedSum(SX, SW, -mx);
+  const int YB = SaturatedSum(Y, H, -my), SYB = SaturatedSum(SY, SH, -my);
+  const int XM = SaturatedSum(X, mx), SXM = SaturatedSum(SX, mx);
+  const int YM = SaturatedSum(Y, my), SYM = SaturatedSum(SY, my);
+  const int WM = SaturatedSum(W, -2 * mx), SWM = SaturatedSum(SW, -2 * mx);
+  const int HM = SaturatedSum(H, -2 * my), SHM = SaturatedSum(SH, -2 * my);
   return {{
       {false, {SX, SY, MX, MY}, {X, Y, MX, MY}},
       {false, {SXR, SY, MX, MY}, {XR, Y, MX, MY}},
       {false, {SX, SYB, MX, MY}, {X, YB, MX, MY}},
       {false, {SXR, SYB, MX, MY}, {XR, YB, MX, MY}},
-      {true, {SX, SY + MY, MX, SH - 2 * MY}, {X, Y + MY, MX, H - 2 * MY}},
-      {true, {SX + MX, SY, SW - 2 * MX, MY}, {X + MX, Y, W - 2 * MX, MY}},
-      {true, {SXR, SY + MY, MX, SH - 2 * MY}, {XR, Y + MY, MX, H - 2 * MY}},
-      {true, {SX + MX, SYB, SW - 2 * MX, MY}, {X + MX, YB, W - 2 * MX, MY}},
-      {true,
-       {SX + MX, SY + MY, SW - 2 * MX, SH - 2 * MY},
-       {X + MX, Y + MY, W - 2 * MX, H - 2 * MY}},
+      {true, {SX, SYM, MX, SHM}, {X, YM, MX, HM}},
+      {true, {SXM, SY, SWM, MY}, {XM, Y, WM, MY}},
+      {true, {SXR, SYM, MX, SHM}, {XR, YM, MX, HM}},
+      {true, {SXM, SYB, SWM, MY}, {XM, YB, WM, MY}},
+      {true, {SXM, SYM, SWM, SHM}, {XM, YM, WM, HM}},
   }};
 }
 
@@ -257,7 +276,8 @@ TZestListBox::~TZestListBox() {
   // The list box destroys the window after this; nothing may call back into the parts gone.
   SetOnMeasureItem(nullptr);
   SetOnDrawItem(nullptr);
-  if (FPrototype) FPrototype->RemoveFreeNotification(this);
+  // The free-notification link stays: the component's destruction uses it to tell the prototype,
+  // which may refer back to this list box.
 }
 
 void TZestListBox::SetItemBitmap(TBitmap* Value) {
@@ -351,9 +371,11 @@ void TZestListBox::SetExFont(TFont* Value) {
   Invalidate();
 }
 
-// The prototype is followed for its destruction, so the reference never outlives it.
+// The prototype is followed for its destruction, so the reference never outlives it. The two
+// components share one free-notification link, so it is dropped only when neither refers to the
+// other any more.
 void TZestListBox::SetPrototype(TZestListBox* Value) {
-  if (FPrototype && FPrototype != Value && FPrototype != this)
+  if (FPrototype && FPrototype != Value && FPrototype != this && FPrototype->FPrototype != this)
     FPrototype->RemoveFreeNotification(this);
   FPrototype = Value;
   if (!Value) return;
@@ -377,6 +399,10 @@ void TZestListBox::Loaded() {
 
 TBitmap* TZestListBox::Skin() const {
   return FPrototype ? FPrototype->FItemBitmap.get() : FItemBitmap.get();
+}
+
+void TZestListBox::SetBaseRowHeight(int Value) {
+  SetItemHeight(std::min(Value, kMaxRowHeight));
 }
 
 void TZestListBox::RecalculateFrame() {

@@ -37,6 +37,9 @@ class TLZestItem : public TCollectionItem {
   void SetCaption(const AnsiString& Value);
   const AnsiString& ExText() const;
   void SetExText(const AnsiString& Value);
+  // A list box row is 1 to 255 pixels high: both writers clamp to that range before storing, so
+  // the stored value, the answer to the row's measuring and every LB_SETITEMHEIGHT agree
+  // (-5 and 0 give 1; 300, 65566 and 70000 give 255).
   int Height() const { return FHeight; }
   void SetHeight(int Value);
   int ExHeight() const { return FExHeight; }
@@ -114,13 +117,14 @@ struct TSlicePiece {
 
 // The transfers of NineSliceBlt in the order it makes them: the four corners, the left, top,
 // right and bottom edges, then the centre (which NineSliceBlt skips unless DrawCentre).
-// Nothing is clamped.
+// Nothing is clamped, except that a coordinate or extent that would leave the int range stops at
+// its end.
 std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceRect& Source,
                                            int MarginX, int MarginY);
 
 // Copies the source rectangle into the destination rectangle with the corners 1:1, the edges
 // stretched along their length and the centre stretched both ways. Nothing is clamped: the
-// transfers get the extents as they come.
+// transfers get the extents as they come (sums that would leave the int range stop at its ends).
 void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
                   int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
                   bool DrawCentre);
@@ -180,8 +184,9 @@ class TZestListBox : public TCustomListBox {
   void EraseBkgnd(TMessage* Message);
 
  private:
-  // ItemHeight writer: ignores 0 or less and the current value, re-creates the window.
-  void SetBaseRowHeight(int Value) { SetItemHeight(Value); }
+  // ItemHeight writer: ignores 0 or less and the current value, re-creates the window; more
+  // than a row can have (255) gives 255.
+  void SetBaseRowHeight(int Value);
   void RecalculateFrame();
   TBitmap* Skin() const;
   void PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected);

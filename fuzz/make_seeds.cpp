@@ -90,6 +90,14 @@ std::vector<std::pair<std::string, Bytes>> JpegSeeds() {
   };
 }
 
+std::vector<std::pair<std::string, Bytes>> PngSeeds() {
+  return {
+      {"opaque", imaging::EncodePng(Pattern(5, 4, 0xFF))},
+      {"alpha", imaging::EncodePng(Pattern(3, 7, 0x80))},
+      {"one-pixel", imaging::EncodePng(Pattern(1, 1, 0x10))},
+  };
+}
+
 bool WriteAll(const std::filesystem::path& directory,
               const std::vector<std::pair<std::string, Bytes>>& seeds) {
   std::filesystem::create_directories(directory);
@@ -115,6 +123,6 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   const bool ok = WriteAll(root / "bmp", BmpSeeds()) && WriteAll(root / "ico", IcoSeeds()) &&
-                  WriteAll(root / "jpeg", JpegSeeds());
+                  WriteAll(root / "jpeg", JpegSeeds()) && WriteAll(root / "png", PngSeeds());
   return ok ? 0 : 1;
 }

@@ -27,9 +27,11 @@ struct Image {
   }
 };
 
-// Readers refuse anything larger before allocating for it.
+// Readers refuse anything larger before allocating for it. The pixel limit is also the largest
+// bitmap GDI makes (win32/gdi), so every picture a reader accepts can be drawn: 2^26 pixels,
+// 256 MiB at 32 bits (8192 x 8192).
 inline constexpr std::int64_t kMaxImageSide = 65535;
-inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 28;
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
 
 inline bool IsAcceptableSize(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&

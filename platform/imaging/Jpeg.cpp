@@ -233,27 +233,60 @@ bool Compress(Encoder& encoder, const Image& image, const JpegWriteOptions& opti
   return true;
 }
 
+// Reads the header into `decoder` and holds it to the limits; an empty string when it passes.
+std::string CheckedHeader(Decoder& decoder, std::span<const std::uint8_t> file) {
+  decoder.info.err = &decoder.error.manager;
+  InstallErrorHandling(decoder.error);
+  if (!ReadHeader(decoder, file)) return decoder.error.message;
+  const jpeg_decompress_struct& info = decoder.info;
+  if (!IsAcceptableSize(info.image_width, info.image_height)) {
+    return "image too large: " + std::to_string(info.image_width) + " x " +
+           std::to_string(info.image_height);
+  }
+  if (!HasRoomForBlocks(info, file.size())) {
+    return "file too short for a " + std::to_string(info.image_width) + " x " +
+           std::to_string(info.image_height) + " image";
+  }
+  return {};
+}
+
+// libjpeg's own destructor call, made whatever way the reading ends.
+struct Release {
+  Decoder& decoder;
+  ~Release() { jpeg_destroy_decompress(&decoder.info); }  // safe on a half-made decoder
+};
+
+// Entropy-coded data escapes every 0xFF byte, so the first 0xFF 0xD9 after the scan header is a
+// marker: the end of the image.
+bool HasEndAfter(std::span<const std::uint8_t> file, std::size_t from) {
+  for (std::size_t at = from; at + 1 < file.size(); ++at) {
+    if (file[at] == 0xFF && file[at + 1] == 0xD9) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+Result<JpegInfo> ReadJpegInfo(std::span<const std::uint8_t> file) {
+  Decoder decoder{};
+  Release release{decoder};
+  if (std::string problem = CheckedHeader(decoder, file); !problem.empty()) {
+    return JpegError(problem);
+  }
+  // jpeg_read_header stops right after the first scan header.
+  const std::size_t scanData = file.size() - decoder.info.src->bytes_in_buffer;
+  if (!HasEndAfter(file, scanData)) return JpegError("no end of image after the scan header");
+  return JpegInfo{static_cast<int>(decoder.info.image_width),
+                  static_cast<int>(decoder.info.image_height)};
+}
 
 Result<Image> ReadJpeg(std::span<const std::uint8_t> file) {
   Decoder decoder{};
-  decoder.info.err = &decoder.error.manager;
-  InstallErrorHandling(decoder.error);
-  struct Release {
-    Decoder& decoder;
-    ~Release() { jpeg_destroy_decompress(&decoder.info); }  // safe on a half-made decoder
-  } release{decoder};
-
-  if (!ReadHeader(decoder, file)) return JpegError(decoder.error.message);
+  Release release{decoder};
+  if (std::string problem = CheckedHeader(decoder, file); !problem.empty()) {
+    return JpegError(problem);
+  }
   const jpeg_decompress_struct& info = decoder.info;
-  if (!IsAcceptableSize(info.image_width, info.image_height)) {
-    return JpegError("image too large: " + std::to_string(info.image_width) + " x " +
-                     std::to_string(info.image_height));
-  }
-  if (!HasRoomForBlocks(info, file.size())) {
-    return JpegError("file too short for a " + std::to_string(info.image_width) + " x " +
-                     std::to_string(info.image_height) + " image");
-  }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   if (!StartOutput(decoder, cmyk ? JCS_CMYK : kDecodeSpace)) {
     return JpegError(decoder.error.message);

@@ -22,6 +22,18 @@ namespace imaging {
 
 Result<Image> ReadJpeg(std::span<const std::uint8_t> file);
 
+struct JpegInfo {
+  int width = 0;
+  int height = 0;
+};
+
+// What can be checked without decoding, so that a file is refused when it is loaded rather than
+// when it is first drawn: the markers up to and including the first scan header as libjpeg reads
+// them, the limits above (size, data for every block), and an end-of-image marker after the scan
+// header (a file cut short has none; ReadJpeg would fail on it). Entropy-coded data is not looked
+// at, so a file that passes may still fail in ReadJpeg.
+Result<JpegInfo> ReadJpegInfo(std::span<const std::uint8_t> file);
+
 enum class JpegSampling { k444, k420 };
 
 struct JpegWriteOptions {

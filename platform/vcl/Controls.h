@@ -118,6 +118,10 @@ struct TCreateParams {
 class TWinControl;
 
 // Called with the control whose message handling raised; the exception is the current one.
+// A painting message (WM_PAINT, WM_NCPAINT, WM_ERASEBKGND, WM_DRAWITEM) that raises the same
+// error as the last painting error the window reported is not handed on again: the painting raises
+// at every repaint, and the report itself causes repaints. What the painting left out stays as
+// erased.
 using TApplicationHandleException = void (*)(TObject* Sender);
 // Installed by the application object; with none, the exception goes on to the window layer.
 void SetApplicationHandleException(TApplicationHandleException Handler);
@@ -147,7 +151,8 @@ class TControl : public TComponent {
   void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
   int Height() const { return FHeight; }
   void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
-  // Negative sizes count as 0.
+  // Negative sizes count as 0; a size that would put the right or bottom edge past the int range
+  // ends at it, so Left + Width and Top + Height always fit in an int.
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   void SetBoundsRect(const TRect& Rect);
@@ -251,6 +256,10 @@ class TControl : public TComponent {
   void RequestAlign();
   // Remembers the current bounds and parent size as the reference for anchoring.
   void UpdateAnchorRules();
+  // Geometry sums: a value past the int range stops at its end rather than wrapping.
+  static int SaturatedInt(std::int64_t Value);
+  // Extent at least 0 and at most what keeps Origin + Extent inside the int range.
+  static int FittedExtent(int Origin, int Extent);
   // Repaints the part of the parent the control covers (controls painted by their parent).
   void InvalidateControl(bool IsVisible, bool IsOpaque);
   // True while the control's stored properties are assigned: writers only store.
@@ -462,6 +471,7 @@ class TWinControl : public TControl {
   bool FTabStop = false;
   int FAlignLevel = 0;
   bool FAligning = false;
+  AnsiString FPaintError;  // the last painting error reported for this window
   TKeyEvent FOnKeyDown;
   TKeyEvent FOnKeyUp;
   TKeyPressEvent FOnKeyPress;

@@ -2,6 +2,7 @@
 // order top, bottom, left, right, client; the others follow their anchors when the parent's
 // client area changes size.
 #include <algorithm>
+#include <cstdint>
 
 #include "vcl/Controls.h"
 
@@ -26,24 +27,29 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
     const std::vector<TControl*> children = FControls;
     for (TControl* c : children) {
       if (c->Align() != align || !c->Visible()) continue;
-      const int width = std::max(Rect.Right - Rect.Left, 0);
-      const int height = std::max(Rect.Bottom - Rect.Top, 0);
+      // The strips taken so far may add up past the int range: the sums stop at its ends.
+      const int width =
+          SaturatedInt(std::max<std::int64_t>(std::int64_t{Rect.Right} - Rect.Left, 0));
+      const int height =
+          SaturatedInt(std::max<std::int64_t>(std::int64_t{Rect.Bottom} - Rect.Top, 0));
       switch (align) {
         case alTop:
           c->SetBounds(Rect.Left, Rect.Top, width, c->Height());
-          Rect.Top += c->Height();
+          Rect.Top = SaturatedInt(std::int64_t{Rect.Top} + c->Height());
           break;
         case alBottom:
-          c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), width, c->Height());
-          Rect.Bottom -= c->Height();
+          c->SetBounds(Rect.Left, SaturatedInt(std::int64_t{Rect.Bottom} - c->Height()), width,
+                       c->Height());
+          Rect.Bottom = SaturatedInt(std::int64_t{Rect.Bottom} - c->Height());
           break;
         case alLeft:
           c->SetBounds(Rect.Left, Rect.Top, c->Width(), height);
-          Rect.Left += c->Width();
+          Rect.Left = SaturatedInt(std::int64_t{Rect.Left} + c->Width());
           break;
         case alRight:
-          c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), height);
-          Rect.Right -= c->Width();
+          c->SetBounds(SaturatedInt(std::int64_t{Rect.Right} - c->Width()), Rect.Top, c->Width(),
+                       height);
+          Rect.Right = SaturatedInt(std::int64_t{Rect.Right} - c->Width());
           break;
         default:
           c->SetBounds(Rect.Left, Rect.Top, width, height);
@@ -60,11 +66,12 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
 // stretch the control; no anchor on an axis keeps it centred in the same proportion.
 void TWinControl::ApplyAnchors(TControl* Control) {
   const TRect client = ClientRect();
-  const int dx = client.Right - Control->FAnchorParent.cx;
-  const int dy = client.Bottom - Control->FAnchorParent.cy;
+  const std::int64_t dx = std::int64_t{client.Right} - Control->FAnchorParent.cx;
+  const std::int64_t dy = std::int64_t{client.Bottom} - Control->FAnchorParent.cy;
   const TRect& b = Control->FAnchorBounds;
   const TAnchors a = Control->Anchors();
-  int left = b.Left, top = b.Top, width = b.Width(), height = b.Height();
+  std::int64_t left = b.Left, top = b.Top;
+  std::int64_t width = std::int64_t{b.Right} - b.Left, height = std::int64_t{b.Bottom} - b.Top;
   if (a.Contains(akRight)) {
     if (a.Contains(akLeft))
       width += dx;
@@ -81,5 +88,6 @@ void TWinControl::ApplyAnchors(TControl* Control) {
   } else if (!a.Contains(akTop)) {
     top += dy / 2;
   }
-  Control->SetBounds(left, top, width, height);
+  Control->SetBounds(SaturatedInt(left), SaturatedInt(top), SaturatedInt(width),
+                     SaturatedInt(height));
 }

@@ -1,7 +1,9 @@
 // TControl: bounds, alignment requests, visibility, colour and font (with the parent's), text,
 // Perform and the base message map.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "vcl/Controls.h"
 
@@ -55,9 +57,18 @@ TControl::~TControl() {
 
 // ---- Geometry ---------------------------------------------------------------------------------
 
+int TControl::SaturatedInt(std::int64_t Value) {
+  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+int TControl::FittedExtent(int Origin, int Extent) {
+  return std::clamp(Extent, 0, std::numeric_limits<int>::max() - std::max(Origin, 0));
+}
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  AWidth = FittedExtent(ALeft, AWidth);
+  AHeight = FittedExtent(ATop, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   InvalidateControl(FVisible, false);
   FLeft = ALeft;
@@ -80,11 +91,11 @@ TRect TControl::ClientRect() const {
 }
 
 void TControl::SetClientWidth(int Value) {
-  SetWidth(FWidth + Value - ClientWidth());
+  SetWidth(SaturatedInt(std::int64_t{FWidth} + Value - ClientWidth()));
 }
 
 void TControl::SetClientHeight(int Value) {
-  SetHeight(FHeight + Value - ClientHeight());
+  SetHeight(SaturatedInt(std::int64_t{FHeight} + Value - ClientHeight()));
 }
 
 TPoint TControl::ClientOrigin() const {

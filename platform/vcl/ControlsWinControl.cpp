@@ -1,6 +1,8 @@
 // TWinControl: the window's life (creation on demand, destruction, re-creation), the window
 // procedure bridge, children, tab order and focus.
 #include <algorithm>
+#include <exception>
+#include <typeinfo>
 
 #include "vcl/Controls.h"
 #include "win32/controls/Controls.h"
@@ -42,6 +44,29 @@ class CreationScope {
  private:
   TWinControl* FSaved;
 };
+
+bool IsPaintMessage(UINT msg) {
+  switch (msg) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_DRAWITEM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The current exception's kind and text, to tell one error from another.
+AnsiString CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return AnsiString(typeid(e).name()) + ": " + e.what();
+  } catch (...) {
+    return "?";
+  }
+}
 
 bool VisibleAndEnabledChain(const TWinControl* control) {
   for (const TControl* c = control; c; c = c->Parent())
@@ -266,6 +291,11 @@ LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
   } catch (...) {
     const TApplicationHandleException handler = HandlerSlot();
     if (!handler) throw;
+    if (IsPaintMessage(Msg)) {
+      AnsiString error = CurrentExceptionText();
+      if (error == FPaintError) return message.Result;
+      FPaintError = std::move(error);
+    }
     handler(this);
   }
   return message.Result;
@@ -274,8 +304,8 @@ LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
 // ---- Bounds -----------------------------------------------------------------------------------
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  AWidth = FittedExtent(ALeft, AWidth);
+  AHeight = FittedExtent(ATop, AHeight);
   if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
   const bool resized = AWidth != Width() || AHeight != Height();
   FLeft = ALeft;

@@ -222,7 +222,9 @@ class TApplication : public TComponent {
   void HandleMessage();
 
   // For the current exception: EAbort is ignored; any other goes to OnException when assigned,
-  // else to ShowException (exceptions of other types as an Exception with their text).
+  // else to ShowException (exceptions of other types as an Exception with their text). An
+  // exception handled while a report is running is dropped: it comes from the report's own
+  // messages, and reporting it would start the same report again.
   void HandleException(TObject* Sender);
   // A message box owned by the main form, captioned Title, with the message (and "." added
   // when its last character sorts after "."), MB_ICONERROR | MB_OK.
@@ -263,6 +265,7 @@ class TApplication : public TComponent {
   std::unique_ptr<TIcon> FIcon;
   int FShowCommand = SW_SHOWNORMAL;
   TExceptionEvent FOnException;
+  bool FReporting = false;  // inside HandleException's report
 };
 
 // The screen: its size and resolution, and the forms that exist.

@@ -312,6 +312,14 @@ void TApplication::ProcessMessages() {
 void TApplication::HandleException(TObject* Sender) {
   const std::exception_ptr current = std::current_exception();
   if (!current) return;
+  // The report's own window makes messages (activation, focus, repaints) that may raise the same
+  // error again; reporting those would recurse without end.
+  if (FReporting) return;
+  struct Reporting {
+    bool& flag;
+    explicit Reporting(bool& f) : flag(f) { flag = true; }
+    ~Reporting() { flag = false; }
+  } reporting{FReporting};
   // Reporting must not throw back into the window procedure that caught the exception.
   try {
     try {

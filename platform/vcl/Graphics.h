@@ -407,7 +407,8 @@ class TGraphic : public TPersistent {
   void SetModified(bool Value);
 
   // The graphic's own file format (BMP, ICO, JPEG), from the stream's position to its end.
-  // Invalid data raises EInvalidGraphic and leaves the graphic as it was.
+  // Invalid data, an empty stream included, raises EInvalidGraphic with the class's message and
+  // the reader's reason in brackets, and leaves the graphic as it was.
   virtual void LoadFromStream(TStream* Stream) = 0;
   virtual void SaveToStream(TStream* Stream) = 0;
   // The form of the graphic's stored Data property (the file itself unless a class says
@@ -492,7 +493,7 @@ class TBitmap : public TGraphic {
   TTransparentMode TransparentMode() const { return FTransparentMode; }
   void SetTransparentMode(TTransparentMode Value);
 
-  // A BMP file; "Bitmap image is not valid" for anything ReadBmp refuses.
+  // A BMP file; "Bitmap image is not valid (reason)" for anything ReadBmp refuses.
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;  // nothing when empty
   void ReadData(TStream* Stream) override;
@@ -529,8 +530,8 @@ class TIconImage;
 // file has it, else the largest, else the deepest (imaging::PickIcon); that image gives Width,
 // Height and the handle. Drawn with DrawIconEx DI_NORMAL: alpha blended, or through the AND mask
 // for images without alpha. Assign shares the (unchangeable) icon. Stored Data: the .ICO bytes,
-// no prefix; SaveToStream writes the bytes that were loaded. "Icon image is not valid" for
-// anything ReadIco refuses; an empty stream gives an empty icon.
+// no prefix (none for an empty icon); SaveToStream writes the bytes that were loaded. "Icon image
+// is not valid" for anything ReadIco refuses, an empty stream too.
 class TIcon : public TGraphic {
   ZEST_CLASSINFO(TIcon)
  public:
@@ -552,11 +553,13 @@ class TIcon : public TGraphic {
 
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;
+  void ReadData(TStream* Stream) override;  // no bytes: empty
 
  protected:
   void Draw(TCanvas* ACanvas, const TRect& R) override;
 
  private:
+  void LoadFromBytes(std::vector<std::uint8_t> Bytes);
   std::shared_ptr<TIconImage> FImage;
 };
 

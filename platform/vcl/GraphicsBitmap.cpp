@@ -232,7 +232,7 @@ void TBitmap::LoadFromStream(TStream* Stream) {
 
 void TBitmap::LoadFromBytes(std::span<const std::uint8_t> Bytes) {
   auto decoded = imaging::ReadBmp(Bytes);
-  if (!decoded) throw EInvalidGraphic(SInvalidBitmap);
+  if (!decoded) vcl_detail::RaiseInvalidGraphic(SInvalidBitmap, decoded.error);
   const imaging::Image& picture = *decoded;
   auto image = NewImage(picture.width, picture.height);
   // Only 32-bit files carry a fourth byte worth keeping.

@@ -108,17 +108,26 @@ HICON TIcon::Handle() {
 }
 
 void TIcon::LoadFromStream(TStream* Stream) {
+  LoadFromBytes(vcl_detail::ReadRest(*Stream, SInvalidIcon));
+}
+
+// Stored Data holds nothing for an empty icon, which is not a valid file.
+void TIcon::ReadData(TStream* Stream) {
   std::vector<std::uint8_t> bytes = vcl_detail::ReadRest(*Stream, SInvalidIcon);
   if (bytes.empty()) {
-    FImage = nullptr;
-    Changed(this);
+    Assign(nullptr);
     return;
   }
-  auto images = imaging::ReadIco(bytes);
-  if (!images || images->empty()) throw EInvalidGraphic(SInvalidIcon);
+  LoadFromBytes(std::move(bytes));
+}
+
+void TIcon::LoadFromBytes(std::vector<std::uint8_t> Bytes) {
+  auto images = imaging::ReadIco(Bytes);
+  if (!images) vcl_detail::RaiseInvalidGraphic(SInvalidIcon, images.error);
+  if (images->empty()) vcl_detail::RaiseInvalidGraphic(SInvalidIcon, "no images");
   auto chosen = imaging::PickIcon(*images, kSystemIconSize, kSystemIconSize);
-  if (!chosen) throw EInvalidGraphic(SInvalidIcon);
-  FImage = std::make_shared<TIconImage>(std::move(bytes), std::move((*images)[*chosen]));
+  if (!chosen) vcl_detail::RaiseInvalidGraphic(SInvalidIcon, "no usable image");
+  FImage = std::make_shared<TIconImage>(std::move(Bytes), std::move((*images)[*chosen]));
   Changed(this);
 }
 

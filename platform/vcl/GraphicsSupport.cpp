@@ -11,14 +11,22 @@ constexpr std::int64_t kMaxData = std::numeric_limits<std::int32_t>::max();
 
 std::vector<std::uint8_t> ReadExactly(TStream& stream, std::int64_t count,
                                       const char* invalidMessage) {
+  constexpr const char* kShort = "data runs past the end of the stream";
   const std::int64_t available = stream.Size() - stream.Position();
-  if (count < 0 || count > kMaxData || count > available) throw EInvalidGraphic(invalidMessage);
+  if (count < 0 || count > kMaxData) RaiseInvalidGraphic(invalidMessage, "more than 2 GB of data");
+  if (count > available) RaiseInvalidGraphic(invalidMessage, kShort);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
-  if (count > 0 && stream.Read(bytes.data(), count) != count) throw EInvalidGraphic(invalidMessage);
+  if (count > 0 && stream.Read(bytes.data(), count) != count)
+    RaiseInvalidGraphic(invalidMessage, kShort);
   return bytes;
 }
 
 }  // namespace
+
+void RaiseInvalidGraphic(const char* invalidMessage, const std::string& reason) {
+  if (reason.empty()) throw EInvalidGraphic(invalidMessage);
+  throw EInvalidGraphic(std::string(invalidMessage) + " (" + reason + ")");
+}
 
 std::vector<std::uint8_t> ReadRest(TStream& stream, const char* invalidMessage) {
   const std::int64_t available = stream.Size() - stream.Position();
@@ -27,7 +35,7 @@ std::vector<std::uint8_t> ReadRest(TStream& stream, const char* invalidMessage) 
 
 std::vector<std::uint8_t> ReadLengthPrefixed(TStream& stream, const char* invalidMessage) {
   std::uint8_t prefix[4] = {};
-  if (stream.Read(prefix, 4) != 4) throw EInvalidGraphic(invalidMessage);
+  if (stream.Read(prefix, 4) != 4) RaiseInvalidGraphic(invalidMessage, "no length");
   const std::uint32_t length = prefix[0] | (std::uint32_t{prefix[1]} << 8) |
                                (std::uint32_t{prefix[2]} << 16) | (std::uint32_t{prefix[3]} << 24);
   return ReadExactly(stream, length, invalidMessage);

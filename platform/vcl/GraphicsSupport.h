@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "vcl/Graphics.h"
@@ -14,6 +15,10 @@ namespace vcl_detail {
 inline COLORREF ColorRefOf(TColor color) {
   return static_cast<COLORREF>(ColorToRGB(color)) & 0xFFFFFF;
 }
+
+// EInvalidGraphic with the class library's message, then the reader's reason in brackets:
+// "Bitmap image is not valid (BMP: RLE compression is not supported)".
+[[noreturn]] void RaiseInvalidGraphic(const char* invalidMessage, const std::string& reason);
 
 // The rest of a stream (from its position). More than the library's 2 GB limit raises
 // EInvalidGraphic with `invalidMessage`.

@@ -2,47 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <string>
 
 #include "imaging/Jpeg.h"
 #include "vcl/GraphicsSupport.h"
 
 namespace {
-
-struct FrameSize {
-  int width;
-  int height;
-};
-
-// Walks the markers from SOI to the first frame header (SOF0..SOF15) and reads its size. Scan
-// data or the end of the image before a frame, a marker that runs past the data, or a zero
-// dimension (a height left to a DNL marker) make the file unusable.
-std::optional<FrameSize> ReadFrameSize(std::span<const std::uint8_t> d) {
-  if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return std::nullopt;
-  std::size_t pos = 2;
-  while (pos < d.size()) {
-    if (d[pos] != 0xFF) return std::nullopt;
-    while (pos < d.size() && d[pos] == 0xFF) ++pos;  // fill bytes
-    if (pos >= d.size()) return std::nullopt;
-    const std::uint8_t marker = d[pos++];
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
-    if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;
-    if (d.size() - pos < 2) return std::nullopt;
-    const std::size_t length = (std::size_t{d[pos]} << 8) | d[pos + 1];
-    if (length < 2 || d.size() - pos < length) return std::nullopt;
-    const bool frame =
-        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (length < 8) return std::nullopt;
-      const int height = (d[pos + 3] << 8) | d[pos + 4];
-      const int width = (d[pos + 5] << 8) | d[pos + 6];
-      if (width == 0 || height == 0) return std::nullopt;
-      return FrameSize{width, height};
-    }
-    pos += length;
-  }
-  return std::nullopt;
-}
 
 std::unique_ptr<TBitmap> BitmapOf(const imaging::Image& image) {
   auto bitmap = std::make_unique<TBitmap>();
@@ -78,13 +43,13 @@ imaging::Image ImageOf(TBitmap* source) {
 // assigned from one another; never changes except for the decoding cache.
 class TJPEGData {
  public:
-  TJPEGData(std::vector<std::uint8_t> bytes, FrameSize size)
+  TJPEGData(std::vector<std::uint8_t> bytes, imaging::JpegInfo size)
       : Bytes(std::move(bytes)), Size(size) {}
 
   const std::vector<std::uint8_t> Bytes;
-  const FrameSize Size;
+  const imaging::JpegInfo Size;
   std::unique_ptr<TBitmap> Bitmap;
-  bool DecodeFailed = false;
+  std::string DecodeError;  // set once decoding failed
 };
 
 const TClassInfo& TJPEGImage::StaticClassInfo() {
@@ -112,7 +77,7 @@ void TJPEGImage::Assign(TPersistent* Source) {
     }
     std::vector<std::uint8_t> file =
         imaging::WriteJpeg(ImageOf(bitmap), FCompressionQuality, false);
-    if (file.empty()) throw EInvalidGraphic(SInvalidJpeg);
+    if (file.empty()) vcl_detail::RaiseInvalidGraphic(SInvalidJpeg, "the bitmap cannot be encoded");
     LoadFromBytes(std::move(file));
   } else {
     TGraphic::Assign(Source);
@@ -148,18 +113,20 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   LoadFromBytes(vcl_detail::ReadRest(*Stream, SInvalidJpeg));
 }
 
+// A length of 0 is how an empty image is stored.
 void TJPEGImage::ReadData(TStream* Stream) {
-  LoadFromBytes(vcl_detail::ReadLengthPrefixed(*Stream, SInvalidJpeg));
-}
-
-void TJPEGImage::LoadFromBytes(std::vector<std::uint8_t> Bytes) {
-  if (Bytes.empty()) {
+  std::vector<std::uint8_t> bytes = vcl_detail::ReadLengthPrefixed(*Stream, SInvalidJpeg);
+  if (bytes.empty()) {
     Assign(nullptr);
     return;
   }
-  const std::optional<FrameSize> size = ReadFrameSize(Bytes);
-  if (!size) throw EInvalidGraphic(SInvalidJpeg);
-  FData = std::make_shared<TJPEGData>(std::move(Bytes), *size);
+  LoadFromBytes(std::move(bytes));
+}
+
+void TJPEGImage::LoadFromBytes(std::vector<std::uint8_t> Bytes) {
+  const auto info = imaging::ReadJpegInfo(Bytes);
+  if (!info) vcl_detail::RaiseInvalidGraphic(SInvalidJpeg, info.error);
+  FData = std::make_shared<TJPEGData>(std::move(Bytes), *info);
   Changed(this);
 }
 
@@ -176,14 +143,14 @@ void TJPEGImage::WriteData(TStream* Stream) {
 // A file that failed once is not decoded again; every use raises the same error.
 TBitmap* TJPEGImage::Decoded() const {
   TJPEGData& data = *FData;
-  if (!data.Bitmap && !data.DecodeFailed) {
+  if (!data.Bitmap && data.DecodeError.empty()) {
     auto image = imaging::ReadJpeg(data.Bytes);
     if (image)
       data.Bitmap = BitmapOf(*image);
     else
-      data.DecodeFailed = true;
+      data.DecodeError = image.error;
   }
-  if (!data.Bitmap) throw EInvalidGraphic(SInvalidJpeg);
+  if (!data.Bitmap) vcl_detail::RaiseInvalidGraphic(SInvalidJpeg, data.DecodeError);
   return data.Bitmap.get();
 }
 

@@ -1,10 +1,12 @@
 // The Jpeg unit: TJPEGImage, a graphic holding a JPEG (JFIF) file.
 //
-// Loading checks the file's markers up to its frame header, which gives Width and Height; the
+// Loading checks what can be checked without decoding (imaging::ReadJpegInfo: the markers up to
+// the first scan header, the size limits, an end marker), which gives Width and Height; the
 // image itself is decoded (imaging::ReadJpeg) into a bitmap the first time it is drawn or
 // converted, and drawn through that bitmap. Data that fails either step raises EInvalidGraphic
-// SInvalidJpeg; a failed load leaves the image as it was. Stored Data: a 4-byte little-endian
-// length N, then N bytes of the file (N = 0: empty).
+// "JPEG image is not valid (reason)"; a failed load, an empty stream included, leaves the image
+// as it was. Stored Data: a 4-byte little-endian length N, then N bytes of the file (N = 0:
+// empty).
 //
 // Unit initialisation: InitializeJpegUnit() registers TJPEGImage with TPicture for the "jpeg"
 // and "jpg" extensions, so pictures can read stored JPEG data; InitializeClassLibrary() calls it

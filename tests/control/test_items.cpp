@@ -2,6 +2,8 @@
 // does, the items' defaults, the height writers that resize one row, copying and releasing.
 #include <functional>
 
+#include <limits>
+
 #include "ZestFixture.h"
 
 namespace {
@@ -118,6 +120,52 @@ TEST_F(ZestItemsTest, RebuildMirrorsCaptionsMeasuresHeightsAndDropsTheSelection)
   list->ZestItems()->Items(0)->SetHeight(44);
   EXPECT_EQ(RowHeight(list, 0), 44);
   EXPECT_FALSE(GetUpdateRect(list->Handle(), nullptr, FALSE) == FALSE) << "invalidated";
+}
+
+// A row is 1..255 pixels high: the writers clamp, so the stored value, the measured height and
+// the row's height agree at once and after a rebuild, also past the 16-bit message parameter.
+TEST_F(ZestItemsTest, HeightsOutsideTheRowRangeAreClampedByTheWriters) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a"}, {"b"}});
+  TLZestItem* item = list->ZestItems()->Items(0);
+  const std::pair<int, int> cases[] = {
+      {-5, 1},
+      {0, 1},
+      {1, 1},
+      {255, 255},
+      {256, 255},
+      {300, 255},
+      {65566, 255},
+      {70000, 255},
+      {std::numeric_limits<int>::min(), 1},
+      {std::numeric_limits<int>::max(), 255},
+  };
+  for (const auto& [value, clamped] : cases) {
+    SCOPED_TRACE(value);
+    item->SetExHeight(20);
+    item->SetHeight(value);
+    EXPECT_EQ(item->Height(), clamped);
+    EXPECT_EQ(RowHeight(list, 0), clamped);
+    item->SetCaption("a");  // a rebuild measures the stored height
+    EXPECT_EQ(RowHeight(list, 0), clamped);
+    item->SetHeight(20);
+    item->SetExHeight(value);
+    EXPECT_EQ(item->ExHeight(), clamped);
+    list->SetItemIndex(0);  // expands to ExHeight
+    Pump();
+    EXPECT_EQ(RowHeight(list, 0), clamped);
+    list->SetItemIndex(-1);  // collapses to Height
+    Pump();
+    EXPECT_EQ(RowHeight(list, 0), 20);
+  }
+  TLZestItem orphan(nullptr);
+  orphan.SetHeight(-5);
+  orphan.SetExHeight(70000);
+  EXPECT_EQ(orphan.Height(), 1);
+  EXPECT_EQ(orphan.ExHeight(), 255);
+  // A skin taller than a row can be gives the tallest row.
+  list->SetItemBitmap(SolidBitmap(17, 300, clRed).get());
+  EXPECT_EQ(list->ItemHeight(), 255);
 }
 
 TEST_F(ZestItemsTest, HeightWritesWithoutAWindowAreStoredAndUsedByTheNextRebuild) {

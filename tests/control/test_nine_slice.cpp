@@ -2,6 +2,7 @@
 // both ways; no clamping when the destination is smaller than the two margins.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "control/ZestListBox.h"
@@ -61,6 +62,42 @@ TEST(NineSlicePieces, FollowTheTableInOrder) {
   EXPECT_EQ(small[1].Dest, (TSliceRect{1, 0, 3, 3}));
   EXPECT_EQ(small[5].Dest, (TSliceRect{3, 0, -2, 3}));
   EXPECT_EQ(small[8].Dest, (TSliceRect{3, 3, -2, -1}));
+}
+
+// Margins and extents at the ends of the int range: sums stop at the range's ends instead of
+// wrapping (the sanitized build fails on any wrap), and drawing with them paints within bounds.
+TEST(NineSlicePieces, SumsStopAtTheEndsOfTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    TSliceRect dest;
+    int margin;
+    int rightX;     // the top-right corner's destination X: X + W - margin
+    int edgeWidth;  // the top edge's destination width: W - 2 * margin
+    int edgeX;      // the top edge's destination X: X + margin
+  };
+  const Case cases[] = {
+      {{0, 0, 100, 20}, kMax, 100 - kMax, kMin, kMax},
+      {{0, 0, 100, 20}, -kMax, kMax, kMax, -kMax},
+      {{0, 0, 100, 20}, kMin, kMax, kMax, kMin},
+      {{0, 0, kMax, 20}, 2, kMax - 2, kMax - 4, 2},
+      {{kMax, 0, kMax, 20}, -5, kMax, kMax, kMax - 5},
+      {{kMin, 0, 10, 20}, 20, kMin, -30, kMin + 20},
+  };
+  for (const Case& c : cases) {
+    const auto pieces = NineSlicePieces(c.dest, {0, 0, 17, 20}, c.margin, c.margin);
+    SCOPED_TRACE(testing::Message() << c.dest.X << " " << c.dest.Width << " " << c.margin);
+    EXPECT_EQ(pieces[1].Dest.X, c.rightX);
+    EXPECT_EQ(pieces[5].Dest.Width, c.edgeWidth);
+    EXPECT_EQ(pieces[5].Dest.X, c.edgeX);
+  }
+  TBitmap dest;
+  dest.SetSize(8, 8);
+  TBitmap source;
+  source.SetSize(7, 7);
+  for (const int margin : {kMax, -kMax, kMin})
+    NineSliceBlt(dest.Canvas()->Handle(), 0, 0, kMax, 8, source.Canvas()->Handle(), 0, 0, 7, 7,
+                 margin, margin, true);
 }
 
 TEST_F(NineSliceTest, SameSizeIsAPlainCopy) {

@@ -3,6 +3,9 @@
 // stored-form reading and registration.
 #include <functional>
 
+#include <cstdint>
+#include <limits>
+
 #include "ZestFixture.h"
 
 namespace {
@@ -237,6 +240,59 @@ TEST_F(PropertiesTest, StoredItemsAreReadIntoTheCollectionAndRebuiltOnce) {
   EXPECT_EQ(Strings(zest), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(RowHeight(zest, 0), 30);
   EXPECT_EQ(RowHeight(zest, 1), 20);
+}
+
+// Values at the ends of the int range in a stored form: no sum wraps (the sanitized build fails
+// on one), heights are clamped to a row's range, and painting the selected row of a list too wide
+// for a row bitmap fails as a painting error, reported once.
+TEST_F(PropertiesTest, ExtremeStoredValuesAreSurvived) {
+  std::vector<std::string> reports;
+  win32::controls::SetMessageBoxHook([&](const win32::controls::MessageBoxRequest& r) {
+    reports.push_back(r.text);
+    return IDOK;
+  });
+  (void)Application.Get();  // reports painting errors
+  const std::string text =
+      "object Root: TForm\n"
+      "  object Zest: TZestListBox\n"
+      "    Left = 2147483647\n"
+      "    Top = -2147483647\n"
+      "    Width = 2147483647\n"
+      "    Height = 2147483647\n"
+      "    ItemMargin = -2147483647\n"
+      "    HeaderHeight = 2147483647\n"
+      "    Anchors = [akLeft, akTop, akRight, akBottom]\n"
+      "    ZestItems = <\n"
+      "      item\n"
+      "        Height = 70000\n"
+      "        ExHeight = 65566\n"
+      "      end\n"
+      "      item\n"
+      "        Height = -5\n"
+      "      end>\n"
+      "  end\n"
+      "end\n";
+  TForm* root = Form();
+  ReadComponentText(root, text);
+  auto* zest = static_cast<TZestListBox*>(root->FindComponent("Zest"));
+  ASSERT_NE(zest, nullptr);
+  EXPECT_EQ(zest->ZestItems()->Items(0)->Height(), 255);
+  EXPECT_EQ(zest->ZestItems()->Items(0)->ExHeight(), 255);
+  EXPECT_EQ(zest->ZestItems()->Items(1)->Height(), 1);
+  EXPECT_GE(zest->Width(), 0);
+  EXPECT_LE(std::int64_t{zest->Left()} + zest->Width(), std::numeric_limits<int>::max())
+      << "the right edge fits in an int";
+  root->SetBounds(root->Left(), root->Top(), root->Width() + 1, root->Height() + 1);  // anchors
+  Pump();
+  zest->SetFocus();
+  zest->SetItemIndex(0);
+  Pump();
+  zest->SetBounds(0, 0, 2147483647, 60);
+  zest->SetHeaderHeight(0);
+  zest->Invalidate();
+  Pump();
+  EXPECT_EQ(reports, std::vector<std::string>{std::string(SOutOfResources) + "."});
+  EXPECT_EQ(zest->Buffer()->Width(), 0) << "no row bitmap is kept after a failed paint";
 }
 
 TEST_F(PropertiesTest, RegisteringOutsideADesignEnvironmentRaises) {

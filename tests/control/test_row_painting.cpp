@@ -357,4 +357,40 @@ TEST_F(RowPaintingTest, PrototypeLendsItsSkinAndIsForgottenWhenDestroyed) {
   EXPECT_EQ(Client(list, 150, 10), kRed);
 }
 
+// Two list boxes naming each other share one free-notification link: undoing one side of the
+// pair, or destroying either, must leave no reference to a destroyed list box (the sanitized
+// build fails on a read of freed memory while the selected row paints).
+TEST_F(RowPaintingTest, PrototypeCycleKeepsTheLinkWhileEitherSideRefersToTheOther) {
+  enum class Undo { kNothing, kThisSide, kOtherSide };
+  for (const Undo undo : {Undo::kNothing, Undo::kThisSide, Undo::kOtherSide}) {
+    SCOPED_TRACE(static_cast<int>(undo));
+    TZestListBox* list = MakeList();
+    list->SetItemBitmap(SolidBitmap(17, 20, kRed).get());
+    AddRows(list, {{"a"}, {"b"}});
+    // Owned elsewhere, so that it goes without the list's owner being told.
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* other = new TZestListBox(owner.get());
+    other->SetItemBitmap(SolidBitmap(17, 20, kSkin).get());
+    list->SetPrototype(other);
+    other->SetPrototype(list);
+    if (undo == Undo::kThisSide) list->SetPrototype(nullptr);
+    if (undo == Undo::kOtherSide) other->SetPrototype(nullptr);
+    owner.reset();
+    EXPECT_EQ(list->Prototype(), nullptr);
+    list->SetItemIndex(0);
+    Pump();
+    EXPECT_EQ(Client(list, 150, 10), kRed);
+
+    // And the other way round: the list goes first.
+    auto keeper = std::make_unique<TComponent>(nullptr);
+    auto* survivor = new TZestListBox(keeper.get());
+    survivor->SetPrototype(list);
+    list->SetPrototype(survivor);
+    if (undo == Undo::kThisSide) survivor->SetPrototype(nullptr);
+    if (undo == Undo::kOtherSide) list->SetPrototype(nullptr);
+    delete list;
+    EXPECT_EQ(survivor->Prototype(), nullptr);
+  }
+}
+
 }  // namespace

@@ -190,11 +190,17 @@ std::vector<Case> Cases() {
        }),
        "image too large: 40000 x 40000"},
       {"largest size, no pixels", Format::kBmp, Bmp([](DibSpec& s) {
+         s.width = 8192;
+         s.height = -8192;
+         s.bitCount = 1;
+       }),
+       "truncated pixel data"},
+      {"more pixels than a bitmap holds", Format::kBmp, Bmp([](DibSpec& s) {
          s.width = 16384;
          s.height = -16384;
          s.bitCount = 1;
        }),
-       "truncated pixel data"},
+       "image too large: 16384 x 16384"},
       {"bit depth 7", Format::kBmp, Bmp([](DibSpec& s) { s.bitCount = 7; }),
        "unsupported bit depth 7"},
       {"bit depth 0", Format::kBmp, Bmp([](DibSpec& s) { s.bitCount = 0; }),

@@ -197,8 +197,9 @@ std::vector<std::uint8_t> JpegWithEveryBitPlaneScanned() {
 }
 
 // Arithmetic coding can describe a huge flat image in a few bytes.
+// Four components, so that the largest size allowed needs more coefficient memory than the budget.
 std::vector<std::uint8_t> ArithmeticProgressiveJpeg() {
-  return LibjpegEncode(3, JCS_RGB, std::vector<JSAMPLE>(8 * 3, 0x80),
+  return LibjpegEncode(4, JCS_CMYK, std::vector<JSAMPLE>(8 * 4, 0x80),
                        [](jpeg_compress_struct& info) {
                          info.arith_code = TRUE;
                          jpeg_simple_progression(&info);
@@ -244,10 +245,10 @@ TEST(Jpeg, EveryLibjpegFailureIsAResultAndPrintsNothing) {
       {"too many pixels", WithFrameSize(baseline, 20000, 20000),
        "JPEG: image too large: 20000 x 20000"},
       {"over a thousand scans", JpegWithEveryBitPlaneScanned(), "JPEG: too many scans"},
-      {"too little data for its size", WithFrameSize(progressive, 16000, 16000),
-       "JPEG: file too short for a 16000 x 16000 image"},
+      {"too little data for its size", WithFrameSize(progressive, 8000, 8000),
+       "JPEG: file too short for a 8000 x 8000 image"},
       {"progressive needing too much memory",
-       WithFrameSize(ArithmeticProgressiveJpeg(), 16000, 16000),
+       WithFrameSize(ArithmeticProgressiveJpeg(), 8192, 8192),
        "JPEG: image needs more than 512 MB of working memory"},
   };
   for (const auto& c : cases) {
@@ -257,6 +258,63 @@ TEST(Jpeg, EveryLibjpegFailureIsAResultAndPrintsNothing) {
     EXPECT_FALSE(result) << c.name;
     EXPECT_EQ(result.error.rfind(c.message, 0), 0u) << c.name << ": " << result.error;
     EXPECT_EQ(printed, "") << c.name;
+  }
+}
+
+// Start of image, a 1 x 1 baseline frame header of one component, end of image: no scan.
+const std::vector<std::uint8_t> kFrameWithoutScan = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B,
+                                                     0x08, 0x00, 0x01, 0x00, 0x01, 0x01,
+                                                     0x01, 0x11, 0x00, 0xFF, 0xD9};
+
+std::size_t FindMarker(const std::vector<std::uint8_t>& file, std::uint8_t marker) {
+  for (std::size_t at = 0; at + 1 < file.size(); ++at)
+    if (file[at] == 0xFF && file[at + 1] == marker) return at;
+  ADD_FAILURE() << "no marker " << int{marker};
+  return 0;
+}
+
+// The checks made at load time refuse what decoding would, as far as the scan header shows it.
+TEST(Jpeg, InfoChecksEverythingUpToTheScanHeader) {
+  const auto baseline = WriteJpeg(Gradient(), {});
+  const auto progressive = WriteJpeg(Gradient(), {.progressive = true});
+  const auto info = ReadJpegInfo(baseline);
+  ASSERT_TRUE(info) << info.error;
+  EXPECT_EQ(info->width, 19);
+  EXPECT_EQ(info->height, 13);
+  EXPECT_TRUE(ReadJpegInfo(progressive));
+  // Bytes after the end marker are not the image's business.
+  std::vector<std::uint8_t> trailing = baseline;
+  trailing.insert(trailing.end(), {0x00, 0x11, 0x22});
+  EXPECT_TRUE(ReadJpegInfo(trailing));
+
+  const std::size_t scan = FindMarker(baseline, 0xDA);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, "JPEG: Empty input file"},
+      {"frame header but no scan", kFrameWithoutScan,
+       "JPEG: Invalid JPEG file structure: missing SOS marker"},
+      {"cut after the frame header",
+       {baseline.begin(), baseline.begin() + scan},
+       "JPEG: Premature end of JPEG file"},
+      {"cut in the scan data",
+       {baseline.begin(), baseline.end() - 40},
+       "JPEG: no end of image after the scan header"},
+      {"over the pixel limit", WithFrameSize(baseline, 60000, 60000),
+       "JPEG: image too large: 60000 x 60000"},
+      {"just over the pixel limit", WithFrameSize(baseline, 8193, 8192),
+       "JPEG: image too large: 8193 x 8192"},
+      {"large frame, little data", WithFrameSize(baseline, 8192, 8192),
+       "JPEG: file too short for a 8192 x 8192 image"},
+  };
+  for (const auto& c : cases) {
+    const auto result = ReadJpegInfo(c.file);
+    EXPECT_FALSE(result) << c.name;
+    EXPECT_EQ(result.error.rfind(c.message, 0), 0u) << c.name << ": " << result.error;
+    EXPECT_FALSE(ReadJpeg(c.file)) << c.name << " must not decode either";
   }
 }
 

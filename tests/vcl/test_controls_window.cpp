@@ -1,6 +1,8 @@
 // TWinControl: the window made on demand, Perform without a window, the window procedure bridge
 // (message map, default handling, reflection, exceptions), erasing, double buffering, the border
 // ring and frame changes.
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "test_controls_fixture.h"
@@ -304,6 +306,53 @@ TEST_F(ControlsWindowTest, AlignedChildrenShareTheClientAreaAndAnchorsFollowResi
   EXPECT_EQ(left->BoundsRect(), Rect(0, 20, 50, 200));
   EXPECT_EQ(client->BoundsRect(), Rect(50, 20, 500, 200));
   EXPECT_EQ(corner->BoundsRect(), Rect(400, 150, 440, 170));
+}
+
+// Sizes at the ends of the int range, stored or set: sums stop at the range's ends rather than
+// wrap (the sanitized build fails on any wrap), and every right and bottom edge fits in an int.
+TEST_F(ControlsWindowTest, GeometryStopsAtTheEndsOfTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const auto fits = [](const TControl* c) {
+    return c->Width() >= 0 && c->Height() >= 0 && std::int64_t{c->Left()} + c->Width() <= kMax &&
+           std::int64_t{c->Top()} + c->Height() <= kMax;
+  };
+  TForm stored(nullptr);
+  ReadComponentText(&stored,
+                    "object Stored: TForm\n  Left = 100\n  ClientWidth = 2147483647\n"
+                    "  ClientHeight = 2147483647\nend\n");
+  EXPECT_TRUE(fits(&stored));
+  EXPECT_EQ(stored.Left() + stored.Width(), kMax);
+
+  // Strips of aligned children add up past the range; an anchored child far out follows a
+  // parent that grows by almost the whole range.
+  TWinControl parent(nullptr);
+  parent.SetBounds(0, 0, 100, 100);
+  std::vector<TWinControl*> strips;
+  for (int i = 0; i < 3; ++i) {
+    auto* strip = new TWinControl(nullptr);
+    strip->SetBounds(0, 0, 10, kMax);
+    strip->SetParent(&parent);
+    strip->SetAlign(alTop);
+    strips.push_back(strip);
+  }
+  auto* far = new TWinControl(nullptr);
+  far->SetBounds(kMax - 10, kMax - 10, 5, 5);
+  far->SetParent(&parent);
+  far->SetAnchors({akRight, akBottom});
+  auto* stretched = new TWinControl(nullptr);
+  stretched->SetBounds(-kMax, 10, kMax, 10);
+  stretched->SetParent(&parent);
+  stretched->SetAnchors({akLeft, akRight});
+  parent.SetBounds(0, 0, kMax, kMax);
+  for (const TControl* c : {static_cast<TControl*>(far), static_cast<TControl*>(stretched)})
+    EXPECT_TRUE(fits(c)) << c->Left() << " " << c->Width();
+  for (const TWinControl* strip : strips) EXPECT_TRUE(fits(strip)) << strip->Top();
+  EXPECT_EQ(strips[1]->Top(), kMax);
+  EXPECT_EQ(far->Left(), kMax);
+  EXPECT_EQ(stretched->Width(), kMax);
+  parent.SetBounds(kMax, -kMax, kMax, kMax);
+  EXPECT_TRUE(fits(&parent));
+  EXPECT_EQ(parent.Width(), 0);
 }
 
 TEST_F(ControlsWindowTest, ChildrenFollowTheParentsFontAndColourUntilGivenTheirOwn) {

@@ -71,6 +71,69 @@ TEST_F(ApplicationTest, ExceptionFromAHandlerIsReportedAndTheLoopGoesOn) {
   EXPECT_EQ(Application->MainForm(), form);
 }
 
+// The report's box takes the focus from the list box and gives it back, and every repaint of the
+// failing row raises again: the error is shown once, the row is left as erased, the other rows
+// and the program go on.
+TEST_F(ApplicationTest, APaintingErrorOfTheFocusedControlIsReportedOnce) {
+  std::vector<Shown>& shown = CatchMessageBoxes();
+  TForm* form = MakeMainForm();
+  auto* list = new TListBox(form);
+  list->SetBounds(10, 10, 120, 100);
+  list->SetParent(form);
+  list->SetStyle(lbOwnerDrawFixed);
+  for (const char* row : {"a", "b", "c"}) list->Items()->Add(row);
+  int goodRows = 0;
+  list->SetOnDrawItem([&](TWinControl*, int Index, const TRect&, TOwnerDrawState) {
+    if (Index == 1) throw EInvalidGraphic("JPEG image is not valid (JPEG: Corrupt JPEG data)");
+    ++goodRows;
+  });
+  bool lastEventRan = false;
+  std::size_t shownBeforeTheSecondError = 0;
+  Host().Schedule([&] { list->SetFocus(); });
+  Host().Schedule([&] { list->SetItemIndex(1); });
+  Host().Schedule([&] { list->Invalidate(); });
+  Host().Schedule([&] {
+    // Another error of the same window is reported in its turn.
+    shownBeforeTheSecondError = shown.size();
+    list->SetOnDrawItem([&](TWinControl*, int, const TRect&, TOwnerDrawState) {
+      throw EOutOfResources(SOutOfResources);
+    });
+    list->Invalidate();
+  });
+  Host().Schedule([&] {
+    lastEventRan = true;
+    win32::user::InjectCloseRequest(form->Handle());
+  });
+  Application->Run();
+  EXPECT_TRUE(lastEventRan);
+  EXPECT_EQ(shownBeforeTheSecondError, 1u);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "JPEG image is not valid (JPEG: Corrupt JPEG data)");
+  EXPECT_EQ(shown[1].text, std::string(SOutOfResources) + ".");
+  EXPECT_GT(goodRows, 2);
+}
+
+// Whatever the report itself raises and hands back is dropped, so reporting cannot recurse.
+TEST_F(ApplicationTest, AnExceptionHandledWhileReportingIsNotReportedAgain) {
+  std::vector<std::string> seen;
+  Application->SetOnException([&](TObject*, Exception* E) {
+    seen.push_back(E->Message());
+    try {
+      throw EInvalidOperation("raised by the report");
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
+  });
+  for (const char* message : {"first", "second"}) {
+    try {
+      throw EInvalidOperation(message);
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(ApplicationTest, ShowExceptionEndsTheTextWithAFullStopOnlyAfterHigherCharacters) {
   std::vector<Shown>& shown = CatchMessageBoxes();
   const std::pair<const char*, const char*> cases[] = {

@@ -284,21 +284,37 @@ TEST_F(GraphicsBitmap, StoredDataIsLengthThenBmpFile) {
   EXPECT_TRUE(copy.Empty());
 }
 
+void PutLE32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 TEST_F(GraphicsBitmap, InvalidDataLeavesTheBitmapAlone) {
   const std::vector<std::uint8_t> good = imaging::WriteBmp24(Solid(3, 3, 0xFF0000FF));
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 5);
   std::vector<std::uint8_t> notBmp = good;
   notBmp[0] = 'X';
+  std::vector<std::uint8_t> huge = good, rle = good;
+  PutLE32(huge, 18, 60000);  // width and height of the info header
+  PutLE32(huge, 22, 60000);
+  PutLE32(rle, 30, 1);  // BI_RLE8
+  const auto stored = [](const std::vector<std::uint8_t>& file) {
+    return Concat({LengthPrefix(file.size()), file});
+  };
   struct Case {
     const char* what;
     std::vector<std::uint8_t> data;
+    const char* reason;
   } cases[] = {
-      {"truncated file", Concat({LengthPrefix(truncated.size()), truncated})},
-      {"not a BMP", Concat({LengthPrefix(notBmp.size()), notBmp})},
-      {"length past the end", Concat({LengthPrefix(good.size() + 1), good})},
-      {"huge length", Concat({{0xFF, 0xFF, 0xFF, 0xFF}, good})},
-      {"short length", {0x10, 0x00}},
-      {"no length", {}},
+      {"truncated file", stored(truncated), "BMP: truncated pixel data"},
+      {"not a BMP", stored(notBmp), "BMP: not a BMP file: starts with 0x58 0x4d"},
+      {"too large", stored(huge), "BMP: image too large: 60000 x 60000"},
+      {"compressed", stored(rle), "BMP: unsupported compression 1"},
+      {"length past the end", Concat({LengthPrefix(good.size() + 1), good}),
+       "data runs past the end of the stream"},
+      {"huge length", Concat({{0xFF, 0xFF, 0xFF, 0xFF}, good}), "more than 2 GB of data"},
+      {"short length", {0x10, 0x00}, "no length"},
+      {"no length", {}, "no length"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,7 +326,9 @@ TEST_F(GraphicsBitmap, InvalidDataLeavesTheBitmapAlone) {
       bitmap.ReadData(StreamOf(c.data).get());
       ADD_FAILURE() << "no exception";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+      // The class library's words, then the reason.
+      EXPECT_EQ(e.Message().rfind(std::string("Bitmap image is not valid (") + c.reason, 0), 0u)
+          << e.Message();
     }
     EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_EQ(PixelOf(bitmap, 1, 1), kRed);

@@ -123,12 +123,24 @@ TEST_F(GraphicsIcon, InvalidDataLeavesTheIconAlone) {
   wrongType[2] = 7;
   std::vector<std::uint8_t> noImages = {0, 0, 1, 0, 0, 0};
   auto icon = LoadIcon(file);
-  for (const auto& data : {truncated, wrongType, noImages, std::vector<std::uint8_t>{1, 2, 3}}) {
+  const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+      {truncated, "Icon image is not valid (ICO: image sizes add up to more than the file)"},
+      {wrongType, "Icon image is not valid (ICO: not an icon file: reserved 0, type 7)"},
+      {noImages, "Icon image is not valid (ICO: no images)"},
+      {{1, 2, 3}, "Icon image is not valid (ICO: truncated header)"},
+      // An empty stream is no icon file either; only stored Data uses it for an empty icon.
+      {{}, "Icon image is not valid (ICO: truncated header)"},
+  };
+  for (const auto& [data, message] : cases) {
     try {
-      icon->ReadData(StreamOf(data).get());
+      icon->LoadFromStream(StreamOf(data).get());
       ADD_FAILURE() << "no exception";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), "Icon image is not valid");
+      EXPECT_EQ(e.Message(), message);
+    }
+    EXPECT_EQ(icon->Width(), 16);
+    if (!data.empty()) {
+      EXPECT_THROW(icon->ReadData(StreamOf(data).get()), EInvalidGraphic);
     }
     EXPECT_EQ(icon->Width(), 16);
   }

@@ -68,36 +68,72 @@ TEST_F(GraphicsJpeg, StoredDataIsLengthThenFile) {
   EXPECT_TRUE(jpeg.Empty());
 }
 
-TEST_F(GraphicsJpeg, FilesWithoutAFrameAreRefusedAtLoad) {
+std::size_t ScanHeaderAt(const std::vector<std::uint8_t>& file) {
+  std::size_t scan = 2;
+  while (scan + 1 < file.size() && !(file[scan] == 0xFF && file[scan + 1] == 0xDA)) ++scan;
+  return scan;
+}
+
+// Everything up to a decodable scan header, the size limits and the end marker are checked at
+// load; the message keeps the class library's words and adds the reader's reason.
+TEST_F(GraphicsJpeg, FilesThatCannotBeDecodedAreRefusedAtLoad) {
   const std::vector<std::uint8_t> file = OrangeJpeg(4, 4);
-  const std::vector<std::uint8_t> headerOnly(file.begin(), file.begin() + 20);  // SOI and APP0
-  std::vector<std::uint8_t> zeroHeight = file;
-  for (std::size_t i = 2; i + 8 < zeroHeight.size(); ++i)
-    if (zeroHeight[i] == 0xFF && zeroHeight[i + 1] == 0xC0) {
+  std::vector<std::uint8_t> zeroHeight = file, huge = file;
+  for (std::size_t i = 2; i + 8 < file.size(); ++i)
+    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
       zeroHeight[i + 5] = zeroHeight[i + 6] = 0;
+      huge[i + 5] = huge[i + 7] = 0x40;  // 16384 x 16384
+      huge[i + 6] = huge[i + 8] = 0;
       break;
     }
-  const std::vector<std::uint8_t> bmp = {'B', 'M', 0, 0, 0, 0};
+  const std::size_t scan = ScanHeaderAt(file);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> data;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, "Empty input file"},
+      {"start and application markers", {file.begin(), file.begin() + 20}, "Premature end"},
+      {"frame without a scan",
+       {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01, 0x00, 0x01, 0x01, 0x01, 0x11, 0x00,
+        0xFF, 0xD9},
+       "Invalid JPEG file structure: missing SOS marker"},
+      {"cut after the frame header", {file.begin(), file.begin() + scan}, "Premature end"},
+      {"cut in the scan", {file.begin(), file.end() - 4}, "no end of image"},
+      {"zero height", zeroHeight, "Empty JPEG image"},
+      {"16384 x 16384", huge, "image too large: 16384 x 16384"},
+      {"a BMP", {'B', 'M', 0, 0, 0, 0}, "Not a JPEG file"},
+  };
   auto jpeg = LoadJpeg(OrangeJpeg(6, 5));
-  for (const auto& data :
-       {headerOnly, zeroHeight, bmp, std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF}}) {
-    try {
-      jpeg->LoadFromStream(StreamOf(data).get());
-      ADD_FAILURE() << "no exception";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), SInvalidJpeg);
+  for (const auto& c : cases) {
+    for (const bool stored : {false, true}) {
+      try {
+        if (stored)
+          jpeg->ReadData(StreamOf(Concat({LengthPrefix(c.data.size()), c.data})).get());
+        else
+          jpeg->LoadFromStream(StreamOf(c.data).get());
+        // A length of 0 is an empty stored image, and only that.
+        if (!(stored && c.data.empty())) ADD_FAILURE() << c.name << ": no exception";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message().rfind(std::string(SInvalidJpeg) + " (JPEG: " + c.reason, 0), 0u)
+            << c.name << ": " << e.Message();
+      }
+      if (!(stored && c.data.empty())) {
+        EXPECT_EQ(jpeg->Width(), 6) << c.name;
+      }
+      jpeg = LoadJpeg(OrangeJpeg(6, 5));
     }
-    EXPECT_EQ(jpeg->Width(), 6);
   }
   EXPECT_THROW(jpeg->ReadData(StreamOf(Concat({LengthPrefix(100), file})).get()), EInvalidGraphic);
 }
 
-// The scan data is only looked at when the picture is needed.
+// The entropy-coded data is only decoded when the picture is needed.
 TEST_F(GraphicsJpeg, CorruptScanDataFailsWhenDrawn) {
   std::vector<std::uint8_t> file = OrangeJpeg(16, 16);
-  std::size_t scan = 2;
-  while (scan + 1 < file.size() && !(file[scan] == 0xFF && file[scan + 1] == 0xDA)) ++scan;
-  file.resize(scan + 16);  // the scan header and a few bytes of data
+  // Everything between the 3-component scan header and the end marker.
+  const std::size_t data = ScanHeaderAt(file) + 14;
+  std::fill(file.begin() + static_cast<std::ptrdiff_t>(data), file.end() - 2, 0xFE);
   auto jpeg = LoadJpeg(file);
   EXPECT_EQ(jpeg->Width(), 16);
   TBitmap target;
@@ -107,7 +143,8 @@ TEST_F(GraphicsJpeg, CorruptScanDataFailsWhenDrawn) {
       target.Canvas()->Draw(0, 0, jpeg.get());
       ADD_FAILURE() << "no exception";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), SInvalidJpeg);
+      EXPECT_EQ(e.Message().rfind(std::string(SInvalidJpeg) + " (JPEG: Corrupt JPEG data", 0), 0u)
+          << e.Message();
     }
   }
   EXPECT_EQ(PixelOf(target, 0, 0), kWhite);

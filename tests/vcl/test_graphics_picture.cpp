@@ -88,9 +88,10 @@ TEST_F(GraphicsPicture, BadDataLeavesThePictureAsItWas) {
     const char* message;
   } cases[] = {
       {Concat({Name("TBitmap"), LengthPrefix(10), {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8}}),
-       "Bitmap image is not valid"},
-      {Concat({Name("TIcon"), {0, 0, 1, 0, 5}}), "Icon image is not valid"},
-      {Concat({Name("TJPEGImage"), LengthPrefix(3), {1, 2, 3}}), SInvalidJpeg},
+       "Bitmap image is not valid (BMP: truncated file header)"},
+      {Concat({Name("TIcon"), {0, 0, 1, 0, 5}}), "Icon image is not valid (ICO: truncated header)"},
+      {Concat({Name("TJPEGImage"), LengthPrefix(3), {1, 2, 3}}),
+       "JPEG image is not valid (JPEG: Not a JPEG file: starts with 0x01 0x02)"},
       {{7, 'T', 'B', 'i'}, "Stream read error"},  // the name runs past the end
       {{}, "Stream read error"},
   };

@@ -110,16 +110,30 @@ TEST_F(GraphicsReader, PictureAndBitmapDataFilledInPlace) {
   EXPECT_EQ(holder.Picture()->Width(), 52);
 }
 
-TEST_F(GraphicsReader, InvalidBitmapDataNamesTheProperty) {
-  TGraphicsHolder holder(nullptr);
-  try {
-    ReadComponentText(&holder,
-                      "object Holder: TGraphicsHolder\n  Bitmap.Data = {04000000424D0000}\nend");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_NE(e.Message().find("Bitmap image is not valid"), std::string::npos) << e.Message();
+// The message names the property, then gives the class library's words and the reader's reason.
+TEST_F(GraphicsReader, InvalidPictureDataNamesThePropertyAndTheReason) {
+  // Start of image, a 1 x 1 frame header, end of image: no scan to decode.
+  const std::vector<std::uint8_t> frameOnly = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01,
+                                               0x00, 0x01, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+  const std::pair<std::string, std::string> cases[] = {
+      {"Bitmap.Data = {04000000424D0000}",
+       "Error reading Holder.Bitmap.Data: Bitmap image is not valid (BMP: truncated file header)"},
+      {"Picture.Data = " +
+           Hex(Concat({Name("TJPEGImage"), LengthPrefix(frameOnly.size()), frameOnly})),
+       "Error reading Holder.Picture.Data: JPEG image is not valid (JPEG: Invalid JPEG file "
+       "structure: missing SOS marker)"},
+  };
+  for (const auto& [line, message] : cases) {
+    TGraphicsHolder holder(nullptr);
+    try {
+      ReadComponentText(&holder, "object Holder: TGraphicsHolder\n  " + line + "\nend");
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), message);
+    }
+    EXPECT_TRUE(holder.Bitmap()->Empty());
+    EXPECT_EQ(holder.Picture()->Graphic(), nullptr);
   }
-  EXPECT_TRUE(holder.Bitmap()->Empty());
 }
 
 }  // namespace

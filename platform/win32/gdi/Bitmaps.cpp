@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "imaging/Image.h"
 #include "win32/gdi/GdiObjects.h"
 
 using namespace win32::gdi;
@@ -13,8 +14,9 @@ using namespace win32::gdi;
 namespace {
 
 constexpr std::int64_t kMaxSide = std::int64_t{1} << 20;
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;  // 256 MiB of storage
-constexpr DWORD kLargestHeader = 124;                       // BITMAPV5HEADER
+// The picture readers' limit, so that whatever they accept fits in a bitmap.
+constexpr std::int64_t kMaxPixels = imaging::kMaxImagePixels;
+constexpr DWORD kLargestHeader = 124;  // BITMAPV5HEADER
 
 bool SizeAllowed(std::int64_t w, std::int64_t h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
