@@ -1,6 +1,7 @@
 #include "win32/user/Region.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace win32::user {
 
@@ -44,12 +45,15 @@ RECT IntersectRects(const RECT& a, const RECT& b) {
   return IsEmptyRect(r) ? RECT{0, 0, 0, 0} : r;
 }
 
+// Coordinates stop at the ends of the LONG range rather than wrap (a window placed at the edge of
+// the range, moved further).
 RECT OffsetRectBy(RECT r, int dx, int dy) {
-  r.left += dx;
-  r.right += dx;
-  r.top += dy;
-  r.bottom += dy;
-  return r;
+  const auto add = [](LONG v, int d) {
+    return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(v) + d,
+                                                   std::numeric_limits<LONG>::min(),
+                                                   std::numeric_limits<LONG>::max()));
+  };
+  return {add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
 }
 
 RECT BoundingRect(const RECT& a, const RECT& b) {
