@@ -31,6 +31,14 @@ using LRESULT = LONG_PTR;
 using ATOM = WORD;
 using COLORREF = DWORD;  // 0x00BBGGRR
 
+using PBYTE = BYTE*;
+using LPBYTE = BYTE*;
+
+// Calling conventions mean nothing here; the names keep declarations written for them compiling.
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+
 #ifndef TRUE
 #define TRUE 1
 #endif

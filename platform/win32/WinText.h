@@ -86,6 +86,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf);
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face);
+#define CreateFont CreateFontA
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm);
 #define GetTextMetrics GetTextMetricsA
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);

@@ -146,11 +146,14 @@ constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL =
               SM_CXFIXEDFRAME = 7, SM_CYDLGFRAME = 8, SM_CYFIXEDFRAME = 8, SM_CYVTHUMB = 9,
               SM_CXHTHUMB = 10, SM_CXICON = 11, SM_CYICON = 12, SM_CXCURSOR = 13,
               SM_CYCURSOR = 14, SM_CYMENU = 15, SM_CYVSCROLL = 20, SM_CXHSCROLL = 21,
-              SM_CXMIN = 28, SM_CYMIN = 29, SM_CXSIZE = 30, SM_CYSIZE = 31, SM_CXFRAME = 32,
-              SM_CXSIZEFRAME = 32, SM_CYFRAME = 33, SM_CYSIZEFRAME = 33, SM_CXDOUBLECLK = 36,
-              SM_CYDOUBLECLK = 37, SM_CXEDGE = 45, SM_CYEDGE = 46, SM_CXSMICON = 49,
-              SM_CYSMICON = 50, SM_CXMENUCHECK = 71, SM_CYMENUCHECK = 72,
-              SM_CXFOCUSBORDER = 83, SM_CYFOCUSBORDER = 84, SM_CXPADDEDBORDER = 92;
+              SM_SWAPBUTTON = 23, SM_CXMIN = 28, SM_CYMIN = 29, SM_CXSIZE = 30, SM_CYSIZE = 31,
+              SM_CXFRAME = 32, SM_CXSIZEFRAME = 32, SM_CYFRAME = 33, SM_CYSIZEFRAME = 33,
+              SM_CXMINTRACK = 34, SM_CYMINTRACK = 35, SM_CXDOUBLECLK = 36,
+              SM_CYDOUBLECLK = 37, SM_CMOUSEBUTTONS = 43, SM_CXEDGE = 45, SM_CYEDGE = 46,
+              SM_CXSMICON = 49, SM_CYSMICON = 50, SM_CYSMCAPTION = 51, SM_CXDRAG = 68,
+              SM_CYDRAG = 69, SM_CXMENUCHECK = 71, SM_CYMENUCHECK = 72,
+              SM_MOUSEWHEELPRESENT = 75, SM_CXFOCUSBORDER = 83, SM_CYFOCUSBORDER = 84,
+              SM_CXPADDEDBORDER = 92;
 
 // Owner draw.
 constexpr UINT ODT_MENU = 1, ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODT_BUTTON = 4, ODT_STATIC = 5;
@@ -166,9 +169,11 @@ constexpr UINT LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING 
                LB_SETCURSEL = 0x0186, LB_GETSEL = 0x0187, LB_GETCURSEL = 0x0188,
                LB_GETTEXT = 0x0189, LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B,
                LB_SELECTSTRING = 0x018C, LB_GETTOPINDEX = 0x018E, LB_FINDSTRING = 0x018F,
-               LB_GETSELCOUNT = 0x0190, LB_GETSELITEMS = 0x0191, LB_SETTOPINDEX = 0x0197,
+               LB_GETSELCOUNT = 0x0190, LB_GETSELITEMS = 0x0191, LB_SETTABSTOPS = 0x0192,
+               LB_GETHORIZONTALEXTENT = 0x0193, LB_SETHORIZONTALEXTENT = 0x0194,
+               LB_SETTOPINDEX = 0x0197,
                LB_GETITEMRECT = 0x0198, LB_GETITEMDATA = 0x0199, LB_SETITEMDATA = 0x019A,
-               LB_SETANCHORINDEX = 0x019C, LB_GETANCHORINDEX = 0x019D,
+               LB_SELITEMRANGE = 0x019B, LB_SETANCHORINDEX = 0x019C, LB_GETANCHORINDEX = 0x019D,
                LB_SETCARETINDEX = 0x019E, LB_GETCARETINDEX = 0x019F,
                LB_SETITEMHEIGHT = 0x01A0, LB_GETITEMHEIGHT = 0x01A1,
                LB_FINDSTRINGEXACT = 0x01A2, LB_INITSTORAGE = 0x01A8, LB_ITEMFROMPOINT = 0x01A9;
@@ -239,6 +244,20 @@ struct WNDCLASSEXA {
   HICON hIconSm;
 };
 using WNDCLASSEX = WNDCLASSEXA;
+
+struct WNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+};
+using WNDCLASS = WNDCLASSA;
 
 struct CREATESTRUCTA {
   LPVOID lpCreateParams;
@@ -321,6 +340,14 @@ struct DRAWITEMSTRUCT {
   ULONG_PTR itemData;
 };
 
+struct DELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
+  ULONG_PTR itemData;
+};
+
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;
@@ -332,12 +359,19 @@ struct MINMAXINFO {
 // Classes and windows.
 ATOM RegisterClassExA(const WNDCLASSEXA* wc);
 #define RegisterClassEx RegisterClassExA
+ATOM RegisterClassA(const WNDCLASSA* wc);
+#define RegisterClass RegisterClassA
 BOOL UnregisterClassA(LPCSTR name, HINSTANCE instance);
 BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR name, WNDCLASSEXA* wc);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
 #define CreateWindowEx CreateWindowExA
+#define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance, \
+                      param)                                                                  \
+  CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, \
+                  param)
+#define CreateWindow CreateWindowA
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
@@ -356,6 +390,11 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
 #define GetWindowLongPtr GetWindowLongPtrA
 #define SetWindowLongPtr SetWindowLongPtrA
+// The 32-bit forms: the value is truncated to a LONG, as on 64-bit Windows.
+LONG GetWindowLongA(HWND hwnd, int index);
+LONG SetWindowLongA(HWND hwnd, int index, LONG value);
+#define GetWindowLong GetWindowLongA
+#define SetWindowLong SetWindowLongA
 int GetClassNameA(HWND hwnd, LPSTR buffer, int size);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND parent, int id);
@@ -369,6 +408,9 @@ int GetWindowTextLengthA(HWND hwnd);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL ShowWindow(HWND hwnd, int cmd);
+// A program may start at WinMain instead of main; the platform then calls it with a null
+// instance, the arguments as one command line, and SW_SHOWDEFAULT.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 BOOL GetWindowRect(HWND hwnd, LPRECT rc);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, LPRECT rc);
 BOOL ClientToScreen(HWND hwnd, LPPOINT pt);
@@ -401,6 +443,7 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 BOOL WaitMessage();
 DWORD GetMessageTime();
 DWORD GetTickCount();
+void Sleep(DWORD milliseconds);
 
 // Painting.
 BOOL InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase);
@@ -430,8 +473,54 @@ SHORT GetAsyncKeyState(int vk);
 BOOL GetCursorPos(LPPOINT pt);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+#define LoadCursor LoadCursorA
+// 256 bytes, one per virtual key: the high bit when the key is down, the low bit when toggled.
+BOOL GetKeyboardState(PBYTE state);
+BOOL SetKeyboardState(const BYTE* state);
 #define IDC_ARROW (reinterpret_cast<LPCSTR>(32512))
 UINT GetDoubleClickTime();
+
+// Synthesized input: keyboard and mouse events queued as if the user made them.
+constexpr DWORD INPUT_MOUSE = 0, INPUT_KEYBOARD = 1, INPUT_HARDWARE = 2;
+constexpr DWORD KEYEVENTF_EXTENDEDKEY = 0x0001, KEYEVENTF_KEYUP = 0x0002,
+                KEYEVENTF_UNICODE = 0x0004, KEYEVENTF_SCANCODE = 0x0008;
+constexpr DWORD MOUSEEVENTF_MOVE = 0x0001, MOUSEEVENTF_LEFTDOWN = 0x0002,
+                MOUSEEVENTF_LEFTUP = 0x0004, MOUSEEVENTF_RIGHTDOWN = 0x0008,
+                MOUSEEVENTF_RIGHTUP = 0x0010, MOUSEEVENTF_MIDDLEDOWN = 0x0020,
+                MOUSEEVENTF_MIDDLEUP = 0x0040, MOUSEEVENTF_WHEEL = 0x0800,
+                MOUSEEVENTF_ABSOLUTE = 0x8000;
+struct MOUSEINPUT {
+  LONG dx;
+  LONG dy;
+  DWORD mouseData;
+  DWORD dwFlags;
+  DWORD time;
+  ULONG_PTR dwExtraInfo;
+};
+struct KEYBDINPUT {
+  WORD wVk;
+  WORD wScan;
+  DWORD dwFlags;
+  DWORD time;
+  ULONG_PTR dwExtraInfo;
+};
+struct HARDWAREINPUT {
+  DWORD uMsg;
+  WORD wParamL;
+  WORD wParamH;
+};
+struct INPUT {
+  DWORD type;
+  union {
+    MOUSEINPUT mi;
+    KEYBDINPUT ki;
+    HARDWAREINPUT hi;
+  };
+};
+using LPINPUT = INPUT*;
+// Answers how many events were queued; 0 with ERROR_INVALID_PARAMETER-style misuse (a wrong
+// cbSize, no array, no desktop).
+UINT SendInput(UINT count, LPINPUT inputs, int cbSize);
 
 // Scroll bars.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw);

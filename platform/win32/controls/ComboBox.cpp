@@ -53,7 +53,8 @@ class ComboBox final : public ControlInstance {
   int FieldHeight() const;
   void FitToField();
   LRESULT SetCurSel(int index);
-  void SelectByUser(int index);
+  bool SelectByUser(int index);
+  void SelectByKey(int index);
   void ItemRemoved(int index);
   void Drop();
   void Close(bool pick);
@@ -70,7 +71,8 @@ class ComboBox final : public ControlInstance {
   DWORD style_;
   HWND list_ = nullptr;
   HFONT font_ = nullptr;
-  int sel_ = -1;  // the item the field shows
+  int sel_ = -1;         // the item the field shows
+  int selAtDrop_ = -1;   // what Escape goes back to while the list is open
   bool dropped_ = false;
   bool focused_ = false;
   bool created_ = false;  // from WM_CREATE on, the window keeps the selection field's height
@@ -114,17 +116,34 @@ LRESULT ComboBox::SetCurSel(int index) {
   return valid ? index : CB_ERR;
 }
 
-void ComboBox::SelectByUser(int index) {
-  if (index < 0 || index >= Count() || index == sel_) return;
+// Answers whether the selection changed (and CBN_SELCHANGE went out).
+bool ComboBox::SelectByUser(int index) {
+  if (index < 0 || index >= Count() || index == sel_) return false;
   SetCurSel(index);
   Notify(CBN_SELCHANGE);
+  return true;
+}
+
+// A key changes the selection at once. With the list closed, the change is also the end of the
+// choice: CBN_SELENDOK comes first, as it does before every change a closing list makes.
+void ComboBox::SelectByKey(int index) {
+  if (index < 0 || index >= Count() || index == sel_) return;
+  if (dropped_) {
+    ToList(LB_SETCURSEL, static_cast<WPARAM>(index));
+    SelectByUser(index);
+    return;
+  }
+  Notify(CBN_SELENDOK);
+  if (IsWindow(hwnd_)) SelectByUser(index);
 }
 
 void ComboBox::ItemRemoved(int index) {
-  if (sel_ == index) {
-    sel_ = -1;
-  } else if (sel_ > index) {
-    --sel_;
+  for (int* sel : {&sel_, &selAtDrop_}) {
+    if (*sel == index) {
+      *sel = -1;
+    } else if (*sel > index) {
+      --*sel;
+    }
   }
   Redraw();
 }
@@ -144,6 +163,7 @@ void ComboBox::Drop() {
   SetWindowPos(list_, HWND_TOPMOST, field.left, top, field.right - field.left, height,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   ToList(LB_SETCURSEL, static_cast<WPARAM>(sel_));  // the hot item starts at the selection, in view
+  selAtDrop_ = sel_;
   dropped_ = true;
   SetCapture(hwnd_);
   Redraw();
@@ -160,8 +180,13 @@ void ComboBox::Close(bool pick) {
     Notify(CBN_SELENDOK);
     if (IsWindow(hwnd_)) SelectByUser(hot);
   } else {
+    // Keys may have changed the selection while the list was open: cancelling goes back to
+    // what it was when the list opened, and tells the owner of that change too.
+    const bool back = selAtDrop_ != sel_;
+    if (back) SetCurSel(selAtDrop_);
     ToList(LB_SETCURSEL, static_cast<WPARAM>(sel_));
     Notify(CBN_SELENDCANCEL);
+    if (back && IsWindow(hwnd_)) Notify(CBN_SELCHANGE);
   }
   if (IsWindow(hwnd_)) Notify(CBN_CLOSEUP);
 }
@@ -217,17 +242,16 @@ void ComboBox::OnKeyDown(int vk) {
     default:
       break;
   }
-  if (dropped_) {
-    const int target = Target(vk, Hot());
-    if (target >= 0) ToList(LB_SETCURSEL, static_cast<WPARAM>(target));
-  } else {
-    SelectByUser(Target(vk, sel_));
-  }
+  const int target = Target(vk, dropped_ ? Hot() : sel_);
+  // An open list whose hot item was moved by the pointer still shows the target hot.
+  if (dropped_ && target >= 0 && target == sel_) ToList(LB_SETCURSEL, static_cast<WPARAM>(target));
+  SelectByKey(target);
 }
 
 void ComboBox::OnChar(unsigned char c) {
   if (c < 0x20 || c == 0x7F) return;
-  const DWORD time = GetMessageTime();
+  // The clock, not the message time: characters sent as messages do not advance the latter.
+  const DWORD time = GetTickCount();
   if (c == ' ' && !typeAhead_.Continues(time)) return;
   const std::string prefix(typeAhead_.Add(static_cast<char>(c), time));
   const int from = dropped_ ? Hot() : sel_;
@@ -237,12 +261,8 @@ void ComboBox::OnChar(unsigned char c) {
         return static_cast<int>(ToList(LB_FINDSTRING, static_cast<WPARAM>(start),
                                        reinterpret_cast<LPARAM>(text.c_str())));
       });
-  if (target < 0) return;
-  if (dropped_) {
-    ToList(LB_SETCURSEL, static_cast<WPARAM>(target));
-  } else {
-    SelectByUser(target);
-  }
+  if (dropped_ && target >= 0 && target == sel_) ToList(LB_SETCURSEL, static_cast<WPARAM>(target));
+  SelectByKey(target);
 }
 
 bool ComboBox::InList(POINT p, POINT& listPoint) const {
@@ -388,7 +408,7 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     }
     case CB_RESETCONTENT:
       ToList(LB_RESETCONTENT);
-      sel_ = -1;
+      sel_ = selAtDrop_ = -1;
       Redraw();
       return CB_OKAY;
     case CB_GETCOUNT:
@@ -416,10 +436,16 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       return ToList(LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_SELECTSTRING: {
       const LRESULT found = ToList(LB_FINDSTRING, wParam, lParam);
-      return found == LB_ERR ? CB_ERR : SetCurSel(static_cast<int>(found));
+      if (found == LB_ERR) return CB_ERR;
+      const LRESULT result = SetCurSel(static_cast<int>(found));
+      selAtDrop_ = sel_;  // the program's choice is not undone by Escape
+      return result;
     }
-    case CB_SETCURSEL:
-      return SetCurSel(index);
+    case CB_SETCURSEL: {
+      const LRESULT result = SetCurSel(index);
+      selAtDrop_ = sel_;
+      return result;
+    }
     case CB_GETCURSEL:
       return sel_ >= 0 ? sel_ : CB_ERR;
     case CB_SHOWDROPDOWN:
@@ -491,7 +517,8 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_MOUSEWHEEL: {
       const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
       if (dropped_) return ToList(WM_MOUSEWHEEL, wParam, lParam);
-      if (delta) SelectByUser(Target(delta > 0 ? VK_UP : VK_DOWN, sel_));
+      // The wheel on the closed box acts as the arrow keys do.
+      if (delta) SelectByKey(Target(delta > 0 ? VK_UP : VK_DOWN, sel_));
       return 0;
     }
     case WM_ENABLE:

@@ -28,18 +28,18 @@ constexpr LRESULT kSkipKey = -2;    // WM_VKEYTOITEM / WM_CHARTOITEM: handled by
 // Posted to itself: repaint the scroll bar once a burst of changes is over.
 constexpr UINT kRefreshScrollBar = WM_USER + 0x3F01;
 
-int FontHeight(HFONT font) {
+int FontHeight(HGDIOBJ font) {
   const HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, FontOrDefault(font));
+  SelectObject(dc, font);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   DeleteDC(dc);
   return std::clamp<int>(tm.tmHeight, 1, kMaxItemHeight);
 }
 
-UINT FontCodePage(HFONT font) {
+UINT FontCodePage(HGDIOBJ font) {
   LOGFONTA lf{};
-  if (!GetObjectA(FontOrDefault(font), sizeof lf, &lf)) return 1252;
+  if (!GetObjectA(font, sizeof lf, &lf)) return 1252;
   return CharsetToCodePage(lf.lfCharSet);
 }
 
@@ -71,8 +71,15 @@ struct Shown {
   int top = 0;
   int count = 0;
   bool emptyFocus = false;
-  std::vector<UINT> states;  // rows top, top + 1, ...
+  int focus = -1;            // the row showing the focus rectangle
+  std::vector<UINT> states;  // rows top, top + 1, ... as RowState reports them
 };
+
+// A box that was never given a font measures and draws with the system font, as WM_GETFONT's
+// NULL answer says. The drop-down list of a combo box follows the field, which uses the GUI font.
+HGDIOBJ DefaultFont(bool inCombo) {
+  return GetStockObject(inCombo ? DEFAULT_GUI_FONT : SYSTEM_FONT);
+}
 
 class ListBox final : public ControlInstance {
  public:
@@ -86,9 +93,9 @@ class ListBox final : public ControlInstance {
         integral_(!(style_ & LBS_NOINTEGRALHEIGHT) && !variable_ && !comboOwner_),
         hasScrollBar_((style_ & WS_VSCROLL) != 0),
         redraw_(!(style_ & LBS_NOREDRAW)),
-        fold_(FontCodePage(nullptr)),
+        fold_(FontCodePage(Font())),
         model_(ModeFor(style_), variable_ ? RowHeights::Kind::Variable : RowHeights::Kind::Uniform,
-               FontHeight(nullptr)) {}
+               FontHeight(Font())) {}
 
   LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -104,6 +111,7 @@ class ListBox final : public ControlInstance {
   RECT EmptyFocusRect() const { return {0, 0, ClientSize().cx, Rows().DefaultHeight()}; }
 
   HWND Owner() const { return comboOwner_ ? comboOwner_ : GetParent(hwnd_); }
+  HGDIOBJ Font() const { return font_ ? static_cast<HGDIOBJ>(font_) : DefaultFont(comboOwner_); }
   int Id() const { return GetDlgCtrlID(hwnd_); }
   bool CanDraw() const { return redraw_ && IsWindowVisible(hwnd_); }
   ListBoxLook Look() const {
@@ -111,11 +119,12 @@ class ListBox final : public ControlInstance {
     look.hwnd = hwnd_;
     look.owner = Owner();
     look.id = static_cast<UINT>(Id());
-    look.font = font_;
+    look.font = Font();
     look.ownerDraw = ownerDraw_;
     look.focused = focused_ && !comboOwner_;
     look.enabled = IsWindowEnabled(hwnd_) != FALSE;
     look.expandTabs = (style_ & LBS_USETABSTOPS) != 0;
+    look.tabChars = tabChars_;
     return look;
   }
 
@@ -133,6 +142,8 @@ class ListBox final : public ControlInstance {
   LRESULT InsertItem(int index, LPARAM lParam);
   LRESULT DeleteItem(int index);
   void ResetContent();
+  void TellDeleted(int index, ULONG_PTR data);
+  void DeleteAll();
   void RowsChangedFrom(int row, bool clampTop = true);
 
   // Scrolling.
@@ -143,7 +154,7 @@ class ListBox final : public ControlInstance {
   }
   void UpdateScrollBar();
   void RefreshScrollBar();
-  void OnVScroll(WORD request);
+  void OnVScroll(WPARAM wParam);
   void OnWheel(int delta);
 
   // Redrawing after selection and focus changes.
@@ -183,6 +194,8 @@ class ListBox final : public ControlInstance {
   LRESULT GetText(int index, char* buffer) const;
   LRESULT Find(int start, LPARAM what, bool exact) const;
   LRESULT GetSelItems(int max, int* out) const;
+  LRESULT SelectRange(int first, int last, bool on);
+  LRESULT SetTabStops(int count, const int* stops);
   void SetFont(HFONT font, bool redraw);
   void SetRedraw(bool on);
   void OnFocus(bool gained);
@@ -208,6 +221,8 @@ class ListBox final : public ControlInstance {
   DragSelection drag_;
   TypeAhead typeAhead_;
   int wheelRemainder_ = 0;
+  int tabChars_ = 8;
+  int horizontalExtent_ = 0;
 };
 
 // ---- Creation and items --------------------------------------------------------------------
@@ -255,16 +270,40 @@ LRESULT ListBox::InsertItem(int index, LPARAM lParam) {
   return index;
 }
 
+// The owner of an owner-drawn box hears of every item that goes, with its data, so that it can
+// free what the data points to. It hears once the item is gone: it sees the box as it now is,
+// and may change it again without confusing the removal.
+void ListBox::TellDeleted(int index, ULONG_PTR data) {
+  if (!ownerDraw_) return;
+  DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(Id()), static_cast<UINT>(index), hwnd_, data};
+  SendMessageA(Owner(), WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
 LRESULT ListBox::DeleteItem(int index) {
-  if (!model_.Erase(index)) return LB_ERR;
+  if (!model_.Valid(index)) return LB_ERR;
+  const ULONG_PTR data = model_.Data(index);
+  model_.Erase(index);
   RowsChangedFrom(index);
-  return model_.Count();
+  const LRESULT left = model_.Count();
+  TellDeleted(index, data);
+  return left;
+}
+
+// Empties the box, then tells the owner of each item in order.
+void ListBox::DeleteAll() {
+  std::vector<ULONG_PTR> data;
+  if (ownerDraw_) {
+    data.reserve(static_cast<std::size_t>(model_.Count()));
+    for (int i = 0; i < model_.Count(); ++i) data.push_back(model_.Data(i));
+  }
+  model_.Clear();
+  typeAhead_.Reset();
+  for (std::size_t i = 0; i < data.size(); ++i) TellDeleted(static_cast<int>(i), data[i]);
 }
 
 void ListBox::ResetContent() {
-  model_.Clear();
-  typeAhead_.Reset();
-  RowsChangedFrom(0);
+  DeleteAll();
+  if (IsWindow(hwnd_)) RowsChangedFrom(0);
 }
 
 // Rows from `row` down moved or changed size: repaint them and keep the scrolling consistent.
@@ -324,7 +363,8 @@ void ListBox::RefreshScrollBar() {
   SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
 }
 
-void ListBox::OnVScroll(WORD request) {
+void ListBox::OnVScroll(WPARAM wParam) {
+  const WORD request = LOWORD(wParam);
   const int top = model_.TopIndex();
   const int height = ClientSize().cy;
   switch (request) {
@@ -342,9 +382,13 @@ void ListBox::OnVScroll(WORD request) {
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
-      // The 16-bit position in wParam cannot carry large lists; the tracking position can.
+      // The position is the high word of wParam. Its 16 bits cannot carry a large list, so
+      // while the bar's tracking position agrees with it in those bits (a drag of our own bar),
+      // the full tracking position is taken instead.
+      const int position = HIWORD(wParam);
       SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-      if (GetScrollInfo(hwnd_, SB_VERT, &si)) SetTop(si.nTrackPos);
+      const bool tracked = GetScrollInfo(hwnd_, SB_VERT, &si) && (si.nTrackPos & 0xFFFF) == position;
+      SetTop(tracked ? si.nTrackPos : position);
       break;
     }
     case SB_TOP:
@@ -373,9 +417,10 @@ Shown ListBox::Snapshot() const {
   s.count = model_.Count();
   const ListBoxLook look = Look();
   s.emptyFocus = s.count == 0 && look.focused;
+  s.focus = FocusRow(look, model_);
   const int last = LastVisibleRow(Rows(), s.top, ClientSize().cy);
   for (int row = s.top; row <= last && model_.Valid(row); ++row)
-    s.states.push_back(RowState(look, model_, row) & (ODS_SELECTED | ODS_FOCUS));
+    s.states.push_back(RowState(look, model_, row));
   return s;
 }
 
@@ -390,18 +435,34 @@ void ListBox::RepaintChanges(const Shown& before) {
     if (model_.Count() == 0) {
       if (before.emptyFocus != look.focused) painter.DrawEmptyFocus(EmptyFocusRect(), look.focused);
     }
-    // Rows losing the selection or the focus first, then the rows gaining them.
+    // As the owner-draw protocol has it: the focus leaves the old row, the rows losing the
+    // selection and then those gaining it are drawn, and the focus comes to the new row. A row
+    // redrawn for its selection loses a focus rectangle drawn on it, so the focus is drawn
+    // afresh whenever its row was redrawn.
+    const int rows = static_cast<int>(before.states.size());
+    const auto shown = [&](int row) { return row >= before.top && row < before.top + rows; };
+    const auto changed = [&](int row) {
+      return shown(row) && model_.Valid(row) &&
+             before.states[static_cast<std::size_t>(row - before.top)] !=
+                 RowState(look, model_, row);
+    };
+    const int focus = FocusRow(look, model_);
+    const bool refocus = focus != before.focus || changed(focus) || changed(before.focus);
+    if (refocus && shown(before.focus) && model_.Valid(before.focus))
+      painter.DrawRow(model_, before.focus, RectOf(before.focus), ODA_FOCUS,
+                      before.states[static_cast<std::size_t>(before.focus - before.top)]);
     for (int pass = 0; pass < 2; ++pass) {
-      for (std::size_t i = 0; i < before.states.size(); ++i) {
-        const int row = before.top + static_cast<int>(i);
-        if (!model_.Valid(row)) break;
-        const UINT was = before.states[i];
-        const UINT now = RowState(look, model_, row) & (ODS_SELECTED | ODS_FOCUS);
-        if (was == now || ((was & ~now) != 0) != (pass == 0)) continue;
-        painter.DrawRow(model_, row, RectOf(row),
-                        ((was ^ now) & ODS_SELECTED) ? ODA_SELECT : ODA_FOCUS);
+      for (int row = before.top; row < before.top + rows && model_.Valid(row); ++row) {
+        if (!changed(row)) continue;
+        const bool losing = (before.states[static_cast<std::size_t>(row - before.top)] &
+                             ODS_SELECTED) != 0;
+        if (losing != (pass == 0)) continue;
+        painter.DrawRow(model_, row, RectOf(row), ODA_SELECT, RowState(look, model_, row));
       }
     }
+    if (refocus && shown(focus))
+      painter.DrawRow(model_, focus, RectOf(focus), ODA_FOCUS,
+                      RowState(look, model_, focus) | ODS_FOCUS);
   }
   ReleaseDC(hwnd_, dc);
 }
@@ -425,12 +486,19 @@ void ListBox::Paint(HDC dc, const RECT& area, bool fillBelow) {
     return;
   }
   // Heights, the top row and the items are read afresh for every row: an owner's WM_DRAWITEM
-  // may change any of them (and invalidates what it changes).
+  // may change any of them (and invalidates what it changes). Rows are drawn without the focus,
+  // which follows on its own once they are all drawn.
   for (int row = model_.TopIndex(); model_.Valid(row); ++row) {
     const RECT rc = RectOf(row);
     if (rc.top >= ClientSize().cy || rc.top >= area.bottom) break;
-    if (rc.bottom > area.top) painter.DrawRow(model_, row, rc, ODA_DRAWENTIRE);
+    if (rc.bottom > area.top)
+      painter.DrawRow(model_, row, rc, ODA_DRAWENTIRE, RowState(look, model_, row));
   }
+  const int focus = FocusRow(look, model_);
+  if (focus < model_.TopIndex()) return;
+  const RECT rc = RectOf(focus);
+  if (rc.top < ClientSize().cy && rc.top < area.bottom && rc.bottom > area.top)
+    painter.DrawRow(model_, focus, rc, ODA_FOCUS, RowState(look, model_, focus) | ODS_FOCUS);
 }
 
 // ---- Input -------------------------------------------------------------------------------------
@@ -501,7 +569,8 @@ void ListBox::OnChar(unsigned char c) {
   // Control characters (Enter, Escape, Tab...) are not text; Space selects on its key press
   // unless it continues a prefix.
   if (c < 0x20 || c == 0x7F) return;
-  const DWORD time = GetMessageTime();
+  // The clock, not the message time: characters sent as messages do not advance the latter.
+  const DWORD time = GetTickCount();
   if (c == ' ' && !typeAhead_.Continues(time)) return;
   const std::string prefix(typeAhead_.Add(static_cast<char>(c), time));
   const int target = TypeAheadTarget(prefix, model_.Caret(), [this](int start, std::string_view p) {
@@ -692,11 +761,31 @@ LRESULT ListBox::GetSelItems(int max, int* out) const {
   return n;
 }
 
+// Tab stops come in dialog units, four to an average character. Rows are drawn with evenly spaced
+// stops, so only the first distance counts and it is rounded to whole characters; without
+// stops the distance is the documented default of 32 units (8 characters).
+LRESULT ListBox::SetTabStops(int count, const int* stops) {
+  if (!(style_ & LBS_USETABSTOPS) || count < 0 || (count > 0 && !stops)) return FALSE;
+  const int units = count == 0 ? 32 : stops[0];
+  if (units <= 0) return FALSE;
+  tabChars_ = std::clamp((units + 2) / 4, 1, 255);
+  if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT ListBox::SelectRange(int first, int last, bool on) {
+  if (!model_.MultiSelect()) return LB_ERR;
+  const Shown before = Snapshot();
+  model_.SetRange(first, last, on);
+  RepaintChanges(before);
+  return LB_OKAY;
+}
+
 void ListBox::SetFont(HFONT font, bool redraw) {
   font_ = font;
-  fold_ = CaseFold(FontCodePage(font));
+  fold_ = CaseFold(FontCodePage(Font()));
   if (!ownerDraw_) {
-    model_.Heights().SetDefaultHeight(FontHeight(font));
+    model_.Heights().SetDefaultHeight(FontHeight(Font()));
     ClampTop();
     UpdateScrollBar();
   }
@@ -806,14 +895,20 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return model_.MultiSelect() ? model_.SelectedCount() : LB_ERR;
     case LB_GETSELITEMS:
       return GetSelItems(index, reinterpret_cast<int*>(lParam));
-    case LB_SELITEMRANGEEX: {
-      if (!model_.MultiSelect()) return LB_ERR;
-      const int last = static_cast<int>(lParam);
-      const Shown before = Snapshot();
-      model_.SetRange(index, last, index <= last);
-      RepaintChanges(before);
-      return LB_OKAY;
-    }
+    case LB_SELITEMRANGEEX:
+      // First after last takes the selection away from the range.
+      return SelectRange(index, static_cast<int>(lParam), index <= static_cast<int>(lParam));
+    case LB_SELITEMRANGE:
+      return SelectRange(LOWORD(static_cast<DWORD_PTR>(lParam)),
+                         HIWORD(static_cast<DWORD_PTR>(lParam)), wParam != 0);
+    case LB_SETTABSTOPS:
+      return SetTabStops(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
+    // The extent is kept for LB_GETHORIZONTALEXTENT; rows do not scroll sideways.
+    case LB_SETHORIZONTALEXTENT:
+      horizontalExtent_ = std::max(static_cast<int>(wParam), 0);
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return horizontalExtent_;
     case LB_SETCARETINDEX:
       return SetCaretIndex(index, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case LB_GETCARETINDEX:
@@ -925,8 +1020,11 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     case WM_VSCROLL:
-      OnVScroll(LOWORD(wParam));
+      OnVScroll(wParam);
       return 0;
+    case WM_DESTROY:
+      DeleteAll();
+      break;
     case kRefreshScrollBar:
       RefreshScrollBar();
       return 0;

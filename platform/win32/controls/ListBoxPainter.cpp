@@ -14,14 +14,17 @@ constexpr int kTextInset = 2;
 UINT RowState(const ListBoxLook& look, const ListBoxModel& model, int row) {
   UINT state = 0;
   if (model.IsSelected(row)) state |= ODS_SELECTED;
-  if (look.focused && model.Caret() == row) state |= ODS_FOCUS;
   if (!look.enabled) state |= ODS_DISABLED;
   return state;
 }
 
+int FocusRow(const ListBoxLook& look, const ListBoxModel& model) {
+  return look.focused && model.Valid(model.Caret()) ? model.Caret() : -1;
+}
+
 ListBoxPainter::ListBoxPainter(const ListBoxLook& look, HDC dc)
     : look_(look), dc_(dc), saved_(SaveDC(dc)) {
-  SelectObject(dc_, FontOrDefault(look_.font));
+  SelectObject(dc_, look_.font);
   SetTextColor(dc_, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc_, GetSysColor(COLOR_WINDOW));
   background_ = AskControlBrush(look_.owner, WM_CTLCOLORLISTBOX, dc_, look_.hwnd, COLOR_WINDOW);
@@ -45,9 +48,9 @@ void ListBoxPainter::SendDrawItem(UINT itemId, UINT action, UINT state, const RE
   RestoreDC(dc_, saved);
 }
 
-void ListBoxPainter::DrawRow(const ListBoxModel& model, int row, const RECT& rc, UINT action) {
+void ListBoxPainter::DrawRow(const ListBoxModel& model, int row, const RECT& rc, UINT action,
+                              UINT state) {
   if (!model.Valid(row)) return;
-  const UINT state = RowState(look_, model, row);
   if (look_.ownerDraw) {
     SendDrawItem(static_cast<UINT>(row), action, state, rc, model.Data(row));
     return;
@@ -68,7 +71,8 @@ void ListBoxPainter::DrawRow(const ListBoxModel& model, int row, const RECT& rc,
   RECT textRect = rc;
   textRect.left += kTextInset;
   DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &textRect,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (look_.expandTabs ? DT_EXPANDTABS : 0));
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
+                (look_.expandTabs ? DT_EXPANDTABS | DT_TABSTOP | (look_.tabChars << 8) : 0));
   if (state & ODS_FOCUS) DrawFocusRect(dc_, &rc);
 }
 

@@ -2,6 +2,8 @@
 // standard rows as text on the background the owner chooses through WM_CTLCOLORLISTBOX, with
 // the highlight colours for selected rows and a focus rectangle on the caret row. Every row
 // paints all of its rectangle, so it never depends on the background having been erased.
+// The focus is drawn on its own (ODA_FOCUS), after the row, so that owners drawing their focus
+// rectangle with XOR on ODA_FOCUS show exactly one.
 #pragma once
 
 #include "win32/Win32.h"
@@ -14,15 +16,18 @@ struct ListBoxLook {
   HWND hwnd = nullptr;
   HWND owner = nullptr;  // receives WM_DRAWITEM and WM_CTLCOLORLISTBOX
   UINT id = 0;           // CtlID of the owner-draw structures
-  HFONT font = nullptr;  // null: the default GUI font
+  HGDIOBJ font = nullptr;  // the box's font, or the default it falls back to
   bool ownerDraw = false;
   bool focused = false;  // the caret row (or an empty box) shows the focus
   bool enabled = true;
   bool expandTabs = false;
+  int tabChars = 8;  // characters between tab stops (LB_SETTABSTOPS, rounded to characters)
 };
 
-// The state WM_DRAWITEM reports for a row: ODS_SELECTED, ODS_FOCUS, ODS_DISABLED.
+// The state WM_DRAWITEM reports for a row apart from the focus: ODS_SELECTED, ODS_DISABLED.
 UINT RowState(const ListBoxLook& look, const ListBoxModel& model, int row);
+// The row showing the focus rectangle: the caret row while the box has the focus, else -1.
+int FocusRow(const ListBoxLook& look, const ListBoxModel& model);
 
 class ListBoxPainter {
  public:
@@ -33,9 +38,10 @@ class ListBoxPainter {
   ListBoxPainter(const ListBoxPainter&) = delete;
   ListBoxPainter& operator=(const ListBoxPainter&) = delete;
 
-  // `action` is ODA_DRAWENTIRE, ODA_SELECT or ODA_FOCUS (owner-drawn rows only; standard rows
-  // are always drawn whole).
-  void DrawRow(const ListBoxModel& model, int row, const RECT& rc, UINT action);
+  // `action` is ODA_DRAWENTIRE, ODA_SELECT or ODA_FOCUS, `state` what WM_DRAWITEM reports
+  // (owner-drawn rows; standard rows are always drawn whole, with the focus rectangle when
+  // `state` has ODS_FOCUS).
+  void DrawRow(const ListBoxModel& model, int row, const RECT& rc, UINT action, UINT state);
   // An empty box with the focus: item -1 with ODA_FOCUS, or a focus rectangle of its own.
   // `focused` false takes the focus away again.
   void DrawEmptyFocus(const RECT& rc, bool focused);

@@ -4,6 +4,7 @@
 
 #include "win32/gdi/GdiObjects.h"
 #include "win32/gdi/Geometry.h"
+#include "win32/gdi/Stroke.h"
 
 using namespace win32::gdi;
 
@@ -47,6 +48,32 @@ void Line(DCObject& dc, std::int64_t l, std::int64_t t, std::int64_t r, std::int
             GetSysColor(color));
 }
 
+// BF_DIAGONAL: one line per ring, from the corner opposite the end point to the end point, which
+// the side flags name (top or bottom, left or right; bottom and right when they name neither).
+// A line ending at the top is lit like a left edge, one ending at the bottom like a right edge;
+// each further ring runs one pixel nearer the end point's side, inside the rectangle. The end pixel is not drawn, as with
+// LineTo. The rectangle has no middle to fill and BF_ADJUST leaves it as it is.
+void DrawDiagonal(DCObject& dc, const RECT& rc, UINT edge, UINT flags) {
+  const bool endTop = (flags & BF_TOP) && !(flags & BF_BOTTOM);
+  const bool endLeft = (flags & BF_LEFT) && !(flags & BF_RIGHT);
+  const LONG right = ClampToLong(std::int64_t{rc.right} - 1);
+  const LONG bottom = ClampToLong(std::int64_t{rc.bottom} - 1);
+  const POINT end{endLeft ? rc.left : right, endTop ? rc.top : bottom};
+  const POINT origin{endLeft ? right : rc.left, endTop ? bottom : rc.top};
+  const LONG step = endLeft ? -1 : 1;
+  StrokePen pen;
+  pen.visible = true;
+  pen.rop = RopFromBinary(R2_COPYPEN);
+  LONG shift = 0;
+  for (const Ring& ring : RingsFor(edge, flags)) {
+    pen.pixel = ColorToPixel(GetSysColor(endTop ? ring.topLeft : ring.bottomRight));
+    std::int64_t phase = 0;
+    StrokeSegment(dc, pen, {ClampToLong(std::int64_t{origin.x} + shift), origin.y},
+                  {ClampToLong(std::int64_t{end.x} + shift), end.y}, phase);
+    shift += step;
+  }
+}
+
 }  // namespace
 
 // Rings are drawn from the outside in on the sides BF_* asks for; the bottom and right lines go
@@ -55,6 +82,10 @@ void Line(DCObject& dc, std::int64_t l, std::int64_t t, std::int64_t r, std::int
 BOOL DrawEdge(HDC dc, LPRECT rc, UINT edge, UINT flags) {
   DCObject* d = ResolveDC(dc);
   if (!d || !rc) return FALSE;
+  if (flags & BF_DIAGONAL) {
+    DrawDiagonal(*d, *rc, edge, flags);
+    return TRUE;
+  }
   std::int64_t l = rc->left, t = rc->top, r = rc->right, b = rc->bottom;
   for (const Ring& ring : RingsFor(edge, flags)) {
     if (flags & BF_TOP) Line(*d, l, t, r, t + 1, ring.topLeft);

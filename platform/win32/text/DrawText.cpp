@@ -32,10 +32,22 @@ int Extent(LONG from, LONG to) {
       std::int64_t{to} - from, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// DT_MODIFYSTRING with an end or path ellipsis: the displayed line goes back into the caller's
+// buffer, NUL-terminated, which the documentation has the caller make room for (up to four
+// characters more). The declared parameter stays const, as documented, so that literals can be
+// drawn; only this flag writes through it. Text laid out on several lines is left alone.
+void WriteDisplayedText(LPCSTR text, const TextLayout& layout, UINT format) {
+  if (!(format & DT_MODIFYSTRING) || !(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) return;
+  if (!layout.shortened || layout.lines.size() != 1) return;
+  const std::string_view shown = layout.Line(0);
+  char* buffer = const_cast<char*>(text);
+  std::copy(shown.begin(), shown.end(), buffer);
+  buffer[shown.size()] = '\0';
+}
+
 }  // namespace
 
-// DT_MODIFYSTRING changes nothing: the text is const here. DT_INTERNAL, DT_RTLREADING and
-// DT_NOFULLWIDTHCHARBREAK are ignored.
+// DT_INTERNAL, DT_RTLREADING and DT_NOFULLWIDTHCHARBREAK are ignored.
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   gdi::DCObject* dc = gdi::ResolveDC(hdc);
   if (!dc || !text || !rc || count < -1) return 0;
@@ -61,6 +73,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   TextLayout& layout = ScratchLayout();
   LayOutText(s, request, FontWidths(font), layout);
   const Placement place = PlaceLines(layout, *rc, format, request.lineHeight);
+  WriteDisplayedText(text, layout, format);
   if (format & DT_CALCRECT) {
     *rc = place.calcRect;
     return place.result;

@@ -190,6 +190,7 @@ class Layouter {
   }
 
   void AppendEllipsis() {
+    out_.shortened = true;
     out_.text.append(kEllipsis);
     out_.marks.insert(out_.marks.end(), kEllipsis.size(), 0);
   }
@@ -229,6 +230,7 @@ class Layouter {
     out_.text.clear();
     out_.marks.clear();
     out_.widest = 0;
+    out_.shortened = false;
     const std::size_t visible = VisibleLineCount();
     for (std::size_t i = 0; i < visible; ++i) {
       const std::size_t begin = out_.lines[i].begin, end = begin + out_.lines[i].length;

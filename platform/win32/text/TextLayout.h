@@ -38,7 +38,8 @@ struct TextLayout {
   std::string text;                 // the drawn characters of every line, one after another
   std::vector<std::uint8_t> marks;  // parallel to text: 1 under a prefixed character
   std::vector<LayoutLine> lines;
-  int widest = 0;  // the widest line
+  int widest = 0;          // the widest line
+  bool shortened = false;  // an ellipsis replaced part of the text
 
   std::string_view Line(std::size_t i) const {
     return std::string_view(text).substr(lines[i].begin, lines[i].length);

@@ -1,5 +1,7 @@
 #include "win32/user/Desktop.h"
 
+#include <utility>
+
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/DesktopState.h"
 #include "win32/user/WindowTree.h"
@@ -13,6 +15,11 @@ Desktop*& CurrentDesktop() {
   return current;
 }
 
+DesktopStarter& Starter() {
+  static DesktopStarter starter = nullptr;
+  return starter;
+}
+
 bool& ThemedLook() {
   static bool themed = false;
   return themed;
@@ -20,9 +27,9 @@ bool& ThemedLook() {
 
 }  // namespace
 
-Desktop::Desktop(std::unique_ptr<Host> host)
+Desktop::Desktop(std::unique_ptr<Host> host, GdiHandles gdi)
     : state_(std::make_unique<DesktopState>(std::move(host))), previous_(CurrentDesktop()) {
-  gdi::ResetObjects();
+  if (gdi == GdiHandles::Fresh) gdi::ResetObjects();
   CurrentDesktop() = this;
 }
 
@@ -50,7 +57,17 @@ Host& Desktop::GetHost() {
 
 DesktopState* CurrentState() {
   Desktop* desktop = CurrentDesktop();
+  if (!desktop && Starter()) {
+    // Taken first: the starter's own window calls find the desktop it made, or none.
+    const DesktopStarter start = std::exchange(Starter(), nullptr);
+    start();
+    desktop = CurrentDesktop();
+  }
   return desktop ? &desktop->State() : nullptr;
+}
+
+void SetDesktopStarter(DesktopStarter starter) {
+  Starter() = starter;
 }
 
 void SetVisualStyles(bool themed) {

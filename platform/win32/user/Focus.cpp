@@ -1,6 +1,8 @@
 // Keyboard focus, activation, mouse capture, key state and the cursor.
 #include "win32/user/Focus.h"
 
+#include <algorithm>
+
 #include "win32/user/ScrollBar.h"
 #include "win32/user/WindowPos.h"
 #include "win32/user/WindowTree.h"
@@ -167,6 +169,22 @@ SHORT GetKeyState(int vk) {
   if (!d || vk < 0 || vk > 255) return 0;
   const BYTE k = d->keys[static_cast<std::size_t>(vk)];
   return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+BOOL GetKeyboardState(PBYTE state) {
+  DesktopState* d = CurrentState();
+  if (!d || !state) return FALSE;
+  std::copy(d->keys.begin(), d->keys.end(), state);
+  return TRUE;
+}
+
+// Only the high (down) and low (toggled) bits mean anything; the rest are kept as given, as
+// GetKeyboardState hands them back.
+BOOL SetKeyboardState(const BYTE* state) {
+  DesktopState* d = CurrentState();
+  if (!d || !state) return FALSE;
+  std::copy(state, state + d->keys.size(), d->keys.begin());
+  return TRUE;
 }
 
 SHORT GetAsyncKeyState(int vk) {

@@ -10,6 +10,11 @@ namespace {
 
 constexpr int kScrollBar = 17;
 constexpr int kCaption = 26;  // a sizeable captioned window's top frame is then 4 + 26 = 30
+constexpr int kSmallCaption = 20;  // WS_EX_TOOLWINDOW: the short caption
+constexpr int kMinTrackWidth = 136;  // the smallest a user can drag a window's frame to
+constexpr int kMinTrackHeight = 39;
+constexpr int kDragDistance = 4;  // pointer travel from the press before a drag begins
+constexpr int kMouseButtons = 3;  // left, right and middle: what the hosts report
 constexpr int kSizingFrame = 4;
 constexpr int kFixedFrame = 3;
 constexpr int kCloseButtonWidth = 36;
@@ -37,7 +42,7 @@ void PlaceScrollBars(FrameLayout& f, DWORD style) {
 void PlaceFrame(FrameLayout& f, SIZE window, DWORD style, DWORD exStyle) {
   f.window = {0, 0, std::max<LONG>(window.cx, 0), std::max<LONG>(window.cy, 0)};
   const int border = BorderWidth(style, exStyle);
-  const int caption = CaptionHeight(style);
+  const int caption = CaptionHeight(style, exStyle);
   const RECT inner =
       Normalized({border, border, f.window.right - border, f.window.bottom - border});
   f.caption =
@@ -67,6 +72,8 @@ int SystemMetric(int index, SIZE screen) {
       return kScrollBar;
     case SM_CYCAPTION:
       return kCaption;
+    case SM_CYSMCAPTION:
+      return kSmallCaption;
     case SM_CXBORDER:
     case SM_CYBORDER:
     case SM_CXFOCUSBORDER:
@@ -83,9 +90,20 @@ int SystemMetric(int index, SIZE screen) {
     case SM_CYMENU:
       return 20;
     case SM_CXMIN:
-      return 136;
+    case SM_CXMINTRACK:
+      return kMinTrackWidth;
     case SM_CYMIN:
-      return 39;
+    case SM_CYMINTRACK:
+      return kMinTrackHeight;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+      return kDragDistance;
+    case SM_CMOUSEBUTTONS:
+      return kMouseButtons;
+    case SM_MOUSEWHEELPRESENT:
+      return TRUE;
+    case SM_SWAPBUTTON:
+      return FALSE;  // the hosts never swap the buttons
     case SM_CXSIZE:
     case SM_CYSIZE:
       return kCaption;
@@ -118,8 +136,9 @@ int BorderWidth(DWORD style, DWORD exStyle) {
   return 0;
 }
 
-int CaptionHeight(DWORD style) {
-  return (style & WS_CAPTION) == WS_CAPTION ? kCaption : 0;
+int CaptionHeight(DWORD style, DWORD exStyle) {
+  if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+  return (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
 }
 
 int EdgeWidth(DWORD exStyle) {
@@ -130,7 +149,7 @@ int EdgeWidth(DWORD exStyle) {
 
 FrameInsets InsetsFor(DWORD style, DWORD exStyle) {
   const int side = BorderWidth(style, exStyle) + EdgeWidth(exStyle);
-  return {side, side + CaptionHeight(style), side, side};
+  return {side, side + CaptionHeight(style, exStyle), side, side};
 }
 
 FrameLayout LayoutFrame(SIZE window, DWORD style, DWORD exStyle) {

@@ -19,9 +19,10 @@ struct FrameInsets {
 };
 
 // Border (sizing frame 4, dialog frame 3, WS_BORDER 1), caption (SM_CYCAPTION when the style has
-// WS_CAPTION) and edge (WS_EX_CLIENTEDGE 2, WS_EX_STATICEDGE 1).
+// WS_CAPTION, SM_CYSMCAPTION for a WS_EX_TOOLWINDOW) and edge (WS_EX_CLIENTEDGE 2,
+// WS_EX_STATICEDGE 1).
 int BorderWidth(DWORD style, DWORD exStyle);
-int CaptionHeight(DWORD style);
+int CaptionHeight(DWORD style, DWORD exStyle);
 int EdgeWidth(DWORD exStyle);
 FrameInsets InsetsFor(DWORD style, DWORD exStyle);
 

@@ -109,3 +109,61 @@ RunResult RunUntilIdle(HWND dialog) {
 }
 
 }  // namespace win32::user
+
+namespace {
+
+using win32::user::MouseButton;
+
+void SendMouse(const MOUSEINPUT& mi) {
+  win32::user::DesktopState* d = win32::user::CurrentState();
+  POINT at = d->cursor;
+  if (mi.dwFlags & MOUSEEVENTF_MOVE) {
+    if (mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
+      // Absolute positions are normalized: 0 to 65535 across the screen.
+      const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+      at = {static_cast<LONG>(std::int64_t{mi.dx} * cx / 65536),
+            static_cast<LONG>(std::int64_t{mi.dy} * cy / 65536)};
+    } else {
+      at = {at.x + mi.dx, at.y + mi.dy};
+    }
+    win32::user::InjectMouseMove(at);
+  }
+  const struct {
+    DWORD down, up;
+    MouseButton button;
+  } buttons[] = {{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MouseButton::Left},
+                 {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, MouseButton::Right},
+                 {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, MouseButton::Middle}};
+  for (const auto& b : buttons) {
+    if (mi.dwFlags & b.down) win32::user::InjectMouseDown(b.button, at);
+    if (mi.dwFlags & b.up) win32::user::InjectMouseUp(b.button, at);
+  }
+  if (mi.dwFlags & MOUSEEVENTF_WHEEL)
+    win32::user::InjectMouseWheel(static_cast<int>(static_cast<std::int32_t>(mi.mouseData)), at);
+}
+
+}  // namespace
+
+// Each event joins the input queue behind what is already there, as the user's own input would.
+// Keys are given by virtual key (KEYEVENTF_UNICODE and KEYEVENTF_SCANCODE are not supported and
+// end the batch); hardware input is not supported.
+UINT SendInput(UINT count, LPINPUT inputs, int cbSize) {
+  if (!inputs || cbSize != static_cast<int>(sizeof(INPUT)) || !win32::user::CurrentState())
+    return 0;
+  UINT sent = 0;
+  for (; sent < count; ++sent) {
+    const INPUT& in = inputs[sent];
+    if (in.type == INPUT_KEYBOARD) {
+      if (in.ki.dwFlags & (KEYEVENTF_UNICODE | KEYEVENTF_SCANCODE)) break;
+      if (in.ki.dwFlags & KEYEVENTF_KEYUP)
+        win32::user::InjectKeyUp(in.ki.wVk);
+      else
+        win32::user::InjectKeyDown(in.ki.wVk);
+    } else if (in.type == INPUT_MOUSE) {
+      SendMouse(in.mi);
+    } else {
+      break;
+    }
+  }
+  return sent;
+}

@@ -4,7 +4,9 @@
 // turned into messages as they are read), then WM_QUIT, then WM_PAINT for windows that need it.
 // A host that can never deliver another event (WaitForEvents returns false) makes GetMessage
 // answer as for WM_QUIT with exit code 0, so a message loop ends instead of waiting forever.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "win32/user/DesktopState.h"
 #include "win32/user/InputQueue.h"
@@ -196,4 +198,10 @@ DWORD GetMessageTime() {
 DWORD GetTickCount() {
   DesktopState* d = CurrentState();
   return d && d->host ? d->host->Now() : 0;
+}
+
+// The thread really waits; a host whose clock only moves when told (headless) does not see the
+// time pass.
+void Sleep(DWORD milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -66,6 +66,14 @@ std::shared_ptr<WindowClass> FindClass(DesktopState& d, LPCSTR name) {
 
 using namespace win32::user;
 
+ATOM RegisterClassA(const WNDCLASSA* wc) {
+  if (!wc) return 0;
+  const WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                       wc->cbWndExtra,      wc->hInstance,    wc->hIcon,         wc->hCursor,
+                       wc->hbrBackground,   wc->lpszMenuName, wc->lpszClassName, nullptr};
+  return RegisterClassExA(&ex);
+}
+
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   DesktopState* d = CurrentState();
   if (!d) return Fail(ERROR_NOT_READY, ATOM{0});

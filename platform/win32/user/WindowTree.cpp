@@ -488,6 +488,14 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
   }
 }
 
+LONG GetWindowLongA(HWND hwnd, int index) {
+  return static_cast<LONG>(GetWindowLongPtrA(hwnd, index));
+}
+
+LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
+  return static_cast<LONG>(SetWindowLongPtrA(hwnd, index, value));
+}
+
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   DesktopState* d = CurrentState();
   Window* w = d ? d->windows.Find(hwnd) : nullptr;

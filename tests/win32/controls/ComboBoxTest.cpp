@@ -178,14 +178,20 @@ TEST_F(ComboBoxTest, KeyboardOpensMovesAndCancels) {
   rec_.Clear();
   Key(VK_F4);
   EXPECT_EQ(CB(CB_GETDROPPEDSTATE), TRUE);
+  // With the list open, each arrow key changes the selection at once.
   Key(VK_DOWN);
+  EXPECT_EQ(CB(CB_GETCURSEL), 1);
   Key(VK_DOWN);
   EXPECT_EQ(SendMessageA(DropList(), LB_GETCURSEL, 0, 0), 2);
-  EXPECT_EQ(CB(CB_GETCURSEL), 0);
-  Key(VK_ESCAPE);  // cancels: the selection stays
+  EXPECT_EQ(CB(CB_GETCURSEL), 2);
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), TRUE);
+  Key(VK_DOWN);  // at the end: no change, no notification
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELCHANGE}));
+  rec_.Clear();
+  Key(VK_ESCAPE);  // cancels: back to the selection the list opened with
   EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
   EXPECT_EQ(CB(CB_GETCURSEL), 0);
-  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_SELCHANGE, CBN_CLOSEUP}));
 
   rec_.Clear();
   Key(VK_DOWN, {VK_MENU});  // Alt+Down
@@ -195,7 +201,7 @@ TEST_F(ComboBoxTest, KeyboardOpensMovesAndCancels) {
   Key(VK_END);
   Key(VK_RETURN);
   EXPECT_EQ(CB(CB_GETCURSEL), 2);
-  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP}));
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
   EXPECT_EQ(SendMessageA(combo_, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
@@ -239,6 +245,10 @@ TEST_F(ComboBoxTest, ClosedBoxChangesWithArrowsAndTypeAhead) {
     EXPECT_EQ(n, s.selChanges);
   }
   EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+  // Each change of the closed box is the end of a choice: CBN_SELENDOK, then CBN_SELCHANGE.
+  std::vector<WORD> pairs;
+  for (int i = 0; i < 6; ++i) pairs.insert(pairs.end(), {CBN_SELENDOK, CBN_SELCHANGE});
+  EXPECT_EQ(Codes(), pairs);
 }
 
 TEST_F(ComboBoxTest, ClickOutsideOrFocusLossCloses) {

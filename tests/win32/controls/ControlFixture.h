@@ -30,6 +30,13 @@ struct CommandRecord {
   HWND control;
 };
 
+struct DeleteRecord {
+  UINT ctlType;
+  UINT item;
+  HWND control;
+  ULONG_PTR data;
+};
+
 struct MeasureRecord {
   UINT item;
   UINT presetHeight;
@@ -40,11 +47,14 @@ struct Recorder {
   std::vector<MeasureRecord> measures;
   std::vector<DrawRecord> draws;
   std::vector<CommandRecord> commands;
+  std::vector<DeleteRecord> deletes;
   // The height the parent answers WM_MEASUREITEM with; null leaves the preset.
   std::function<UINT(UINT item)> measure;
   // Extra work in WM_DRAWITEM after the row has been filled with `drawColor`.
   std::function<void(const DRAWITEMSTRUCT&)> onDraw;
   COLORREF drawColor = RGB(0, 128, 0);
+  // Draws the focus as owners commonly do: ODA_FOCUS only inverts a focus rectangle.
+  bool focusByXor = false;
   // WM_VKEYTOITEM's answer (virtual key, caret); null gives the default (-1).
   std::function<LRESULT(WORD vk, WORD caret)> vkeyToItem;
   // Extra work after a WM_COMMAND has been recorded.
@@ -61,6 +71,7 @@ struct Recorder {
     measures.clear();
     draws.clear();
     commands.clear();
+    deletes.clear();
   }
 };
 
@@ -77,11 +88,20 @@ inline LRESULT RecordingParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       case WM_DRAWITEM: {
         const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         rec->draws.push_back({dis->itemID, dis->itemAction, dis->itemState, dis->rcItem});
+        if (rec->focusByXor && dis->itemAction == ODA_FOCUS) {
+          DrawFocusRect(dis->hDC, &dis->rcItem);
+          return TRUE;
+        }
         const HBRUSH brush =
             CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : rec->drawColor);
         FillRect(dis->hDC, &dis->rcItem, brush);
         DeleteObject(brush);
         if (rec->onDraw) rec->onDraw(*dis);
+        return TRUE;
+      }
+      case WM_DELETEITEM: {
+        const auto* dis = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
+        rec->deletes.push_back({dis->CtlType, dis->itemID, dis->hwndItem, dis->itemData});
         return TRUE;
       }
       case WM_VKEYTOITEM:

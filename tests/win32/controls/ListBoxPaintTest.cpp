@@ -33,13 +33,30 @@ TEST_F(ListBoxPaintTest, DrawItemActionsFollowSelectionAndFocus) {
   };
   const Step steps[] = {
       {"focus", [&] { SetFocus(lb); }, {{0, ODA_FOCUS, ODS_FOCUS}}},
+      // The focus comes off before the selection is drawn and goes back on after it.
       {"down selects the caret item",
        [&] { PressKey(VK_DOWN); },
-       {{0, ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}},
+       {{0, ODA_FOCUS, 0}, {0, ODA_SELECT, ODS_SELECTED}, {0, ODA_FOCUS, ODS_SELECTED | ODS_FOCUS}}},
       {"down moves on",
        [&] { PressKey(VK_DOWN); },
-       {{0, ODA_SELECT, 0}, {1, ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}},
-      {"focus leaves", [&] { SetFocus(parent_); }, {{1, ODA_FOCUS, ODS_SELECTED}}},
+       {{0, ODA_FOCUS, ODS_SELECTED},
+        {0, ODA_SELECT, 0},
+        {1, ODA_SELECT, ODS_SELECTED},
+        {1, ODA_FOCUS, ODS_SELECTED | ODS_FOCUS}}},
+      {"LB_SETCARETINDEX moves only the focus",
+       [&] {
+         SendMessageA(lb, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+         rec_.Clear();
+         SendMessageA(lb, LB_SETCARETINDEX, 2, 0);
+       },
+       {{1, ODA_FOCUS, 0}, {2, ODA_FOCUS, ODS_FOCUS}}},
+      // A full repaint draws no row with the focus, then the focus on its own.
+      {"repaint while focused",
+       [&] { InvalidateRect(lb, nullptr, TRUE); },
+       {{0, ODA_DRAWENTIRE, 0}, {1, ODA_DRAWENTIRE, 0}, {2, ODA_DRAWENTIRE, 0},
+        {2, ODA_FOCUS, ODS_FOCUS}}},
+      {"focus leaves", [&] { SetFocus(parent_); }, {{2, ODA_FOCUS, 0}}},
+      {"LB_SETCURSEL 1", [&] { SendMessageA(lb, LB_SETCURSEL, 1, 0); }, {{1, ODA_SELECT, ODS_SELECTED}}},
       {"LB_SETCURSEL",
        [&] { SendMessageA(lb, LB_SETCURSEL, 2, 0); },
        {{1, ODA_SELECT, 0}, {2, ODA_SELECT, ODS_SELECTED}}},
@@ -58,6 +75,39 @@ TEST_F(ListBoxPaintTest, DrawItemActionsFollowSelectionAndFocus) {
     Run();
     EXPECT_EQ(Summary(rec_.draws), s.expected) << s.what;
   }
+}
+
+// An owner that only inverts a focus rectangle on ODA_FOCUS shows exactly one, on the caret row,
+// however the caret got there.
+TEST_F(ListBoxPaintTest, FocusDrawnByXorShowsOnceOnTheCaretRow) {
+  rec_.focusByXor = true;
+  rec_.measure = [](UINT) { return 16; };
+  const HWND lb = Create(WC_LISTBOXA, LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_MULTIPLESEL,
+                         {10, 10, 150, 110});
+  for (int i = 0; i < 4; ++i) SendMessageA(lb, LB_ADDSTRING, 0, i);
+  SetFocus(lb);
+  Run();
+  const auto framed = [&] {
+    std::string rows;
+    for (int i = 0; i < 4; ++i) {
+      const COLORREF corner = Pixel(lb, {0, 16 * i});
+      const COLORREF inside = Pixel(lb, {5, 16 * i + 5});
+      rows += corner != inside ? 'F' : '.';
+    }
+    return rows;
+  };
+  EXPECT_EQ(framed(), "F...");
+  PressKey(VK_DOWN);
+  PressKey(VK_SPACE);  // toggles the caret row's selection under the focus
+  Run();
+  EXPECT_EQ(framed(), ".F..");
+  SendMessageA(lb, LB_SETCARETINDEX, 3, 0);
+  InvalidateRect(lb, nullptr, TRUE);
+  Run();
+  EXPECT_EQ(framed(), "...F");
+  SetFocus(parent_);
+  Run();
+  EXPECT_EQ(framed(), "....");
 }
 
 TEST_F(ListBoxPaintTest, EmptyBoxShowsItsFocusWithItemMinusOne) {

@@ -139,11 +139,35 @@ TEST_F(DrawEdgeColours, SidesFlatAndMono) {
                      }));
 }
 
+// BF_DIAGONAL draws the diagonal towards the end point the side flags name, and none of the
+// sides those flags would otherwise draw.
+TEST_F(DrawEdgeColours, DiagonalInsteadOfTheSides) {
+  RECT down{0, 0, 4, 4};
+  EXPECT_TRUE(DrawEdge(dc(), &down, BDR_RAISEDOUTER, BF_DIAGONAL_ENDBOTTOMRIGHT | BF_ADJUST));
+  EXPECT_EQ(down.right, 4) << "BF_ADJUST leaves a diagonal's rectangle alone";
+  RECT up{5, 0, 9, 4};
+  EXPECT_TRUE(DrawEdge(dc(), &up, BDR_SUNKENOUTER, BF_DIAGONAL_ENDTOPRIGHT));
+  RECT two{0, 4, 4, 8};
+  EXPECT_TRUE(DrawEdge(dc(), &two, EDGE_RAISED, BF_DIAGONAL_ENDTOPLEFT));
+  EXPECT_EQ(Edges(), (std::vector<std::string>{
+                         "d...........",  // the end pixel is left out, as by LineTo
+                         ".d.....s....",
+                         "..d...s.....",
+                         ".....s......",
+                         "............",
+                         "hl..........",
+                         ".hl.........",
+                         "..hl........",
+                     }));
+}
+
 TEST_F(DrawEdgeTest, BadArgumentsAndHugeRectangles) {
   RECT rc{0, 0, 4, 4};
   EXPECT_FALSE(DrawEdge(dc(), nullptr, EDGE_SUNKEN, BF_RECT));
   EXPECT_FALSE(DrawEdge(nullptr, &rc, EDGE_SUNKEN, BF_RECT));
   RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  RECT hugeDiagonal = huge;
+  EXPECT_TRUE(DrawEdge(dc(), &hugeDiagonal, EDGE_SUNKEN, BF_DIAGONAL_ENDTOPRIGHT));
   EXPECT_TRUE(DrawEdge(dc(), &huge, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_ADJUST));
   EXPECT_EQ(huge.left, INT_MIN + 2);
   EXPECT_EQ(huge.bottom, INT_MAX - 2);

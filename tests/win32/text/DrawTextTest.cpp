@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 
 #include "win32/text/FontCache.h"
@@ -241,6 +242,43 @@ TEST_F(DrawTextFixture, EndEllipsisShortensTheDrawnText) {
   ASSERT_GT(ExtentX(expected.dc, "Caption o..."), 60);
   TextOutA(expected.dc, 0, 0, shown.data(), static_cast<int>(shown.size()));
   EXPECT_TRUE(canvas.SameAs(expected));
+}
+
+// DT_MODIFYSTRING writes the shortened line back into the caller's buffer, and only when an
+// ellipsis shortened it.
+TEST_F(DrawTextFixture, ModifyStringWritesTheDisplayedTextBack) {
+  struct Case {
+    const char* behaviour;
+    const char* text;
+    UINT format;
+    const char* after;
+  };
+  const UINT line = DT_SINGLELINE | DT_MODIFYSTRING;
+  const Case cases[] = {
+      {"end ellipsis", "Caption of a row", line | DT_END_ELLIPSIS, "Caption ..."},
+      {"end ellipsis while measuring", "Caption of a row", line | DT_END_ELLIPSIS | DT_CALCRECT,
+       "Caption ..."},
+      {"path ellipsis keeps the last part", "C:\\a\\long\\way\\f", line | DT_PATH_ELLIPSIS,
+       nullptr},
+      {"text that fits is left alone", "Fits", line | DT_END_ELLIPSIS, "Fits"},
+      {"no ellipsis asked for", "Caption of a row", line, "Caption of a row"},
+      {"without DT_MODIFYSTRING", "Caption of a row", DT_SINGLELINE | DT_END_ELLIPSIS,
+       "Caption of a row"},
+  };
+  for (const Case& c : cases) {
+    char buffer[64] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", c.text);
+    RECT rc{0, 0, 60, 20};
+    EXPECT_GT(DrawTextA(canvas.dc, buffer, -1, &rc, c.format), 0) << c.behaviour;
+    if (c.after) {
+      EXPECT_STREQ(buffer, c.after) << c.behaviour;
+    } else {
+      const std::string after = buffer;
+      EXPECT_NE(after.find("..."), std::string::npos) << c.behaviour << ": " << after;
+      EXPECT_EQ(after.substr(after.size() - 2), "\\f") << c.behaviour << ": " << after;
+      EXPECT_LE(ExtentX(canvas.dc, after), 60) << c.behaviour;
+    }
+  }
 }
 
 TEST_F(DrawTextFixture, WrappedOverflowEndsInDotsOnlyInEditControlMode) {

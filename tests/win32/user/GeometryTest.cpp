@@ -98,6 +98,8 @@ TEST(FrameGeometry, ClientRectPerStyle) {
       {"dialog frame", WS_POPUP | WS_DLGFRAME, 0, {3, 3, 197, 97}},
       {"caption, fixed", WS_CAPTION, 0, {3, 29, 197, 97}},
       {"overlapped window", WS_OVERLAPPEDWINDOW, 0, {4, 30, 196, 96}},
+      {"tool window: the short caption", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, {4, 24, 196, 96}},
+      {"tool window without a caption", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, {1, 1, 199, 99}},
       {"overlapped + edge + bar",
        WS_OVERLAPPEDWINDOW | WS_VSCROLL,
        WS_EX_CLIENTEDGE,
@@ -170,7 +172,12 @@ TEST(FrameGeometry, SystemMetricsAtNinetySixDpi) {
     int index, value;
   } cases[] = {{SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768},   {SM_CXVSCROLL, 17},  {SM_CYHSCROLL, 17},
                {SM_CXEDGE, 2},      {SM_CXBORDER, 1},     {SM_CXSIZEFRAME, 4}, {SM_CYCAPTION, 26},
-               {SM_CXDOUBLECLK, 4}, {SM_CXFIXEDFRAME, 3}, {SM_CYVTHUMB, 17},   {12345, 0}};
+               {SM_CXDOUBLECLK, 4}, {SM_CXFIXEDFRAME, 3}, {SM_CYVTHUMB, 17},   {12345, 0},
+               // The short caption of tool windows, the drag threshold, the smallest frame a
+               // user can drag to, and the mouse: three buttons and a wheel, not swapped.
+               {SM_CYSMCAPTION, 20}, {SM_CXDRAG, 4}, {SM_CYDRAG, 4}, {SM_CXMINTRACK, 136},
+               {SM_CYMINTRACK, 39}, {SM_CMOUSEBUTTONS, 3}, {SM_MOUSEWHEELPRESENT, 1},
+               {SM_SWAPBUTTON, 0}};
   for (const auto& c : cases) EXPECT_EQ(SystemMetric(c.index, {1024, 768}), c.value) << c.index;
 }
 
