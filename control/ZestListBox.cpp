@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -209,25 +210,33 @@ const TClassInfo& TLZestItems::StaticClassInfo() {
 
 std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceRect& Source,
                                            int MarginX, int MarginY) {
+  return NineSlicePieces(Dest, Source, MarginX, MarginY, MarginX, MarginY);
+}
+
+std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceRect& Source,
+                                           int MarginX, int MarginY, int DestMarginX,
+                                           int DestMarginY) {
   const int X = Dest.X, Y = Dest.Y, W = Dest.Width, H = Dest.Height;
   const int SX = Source.X, SY = Source.Y, SW = Source.Width, SH = Source.Height;
-  const int MX = MarginX, MY = MarginY;
-  const long long mx = MX, my = MY;  // negated and doubled without leaving the range
-  const int XR = SaturatedSum(X, W, -mx), SXR = SaturatedSum(SX, SW, -mx);
-  const int YB = SaturatedSum(Y, H, -my), SYB = SaturatedSum(SY, SH, -my);
-  const int XM = SaturatedSum(X, mx), SXM = SaturatedSum(SX, mx);
-  const int YM = SaturatedSum(Y, my), SYM = SaturatedSum(SY, my);
-  const int WM = SaturatedSum(W, -2 * mx), SWM = SaturatedSum(SW, -2 * mx);
-  const int HM = SaturatedSum(H, -2 * my), SHM = SaturatedSum(SH, -2 * my);
+  const int MX = MarginX, MY = MarginY, DX = DestMarginX, DY = DestMarginY;
+  const long long mx = MX, my = MY, dx = DX, dy = DY;  // negated and doubled without leaving the range
+  const int XR = SaturatedSum(X, W, -dx), SXR = SaturatedSum(SX, SW, -mx);
+  const int YB = SaturatedSum(Y, H, -dy), SYB = SaturatedSum(SY, SH, -my);
+  const int XM = SaturatedSum(X, dx), SXM = SaturatedSum(SX, mx);
+  const int YM = SaturatedSum(Y, dy), SYM = SaturatedSum(SY, my);
+  const int WM = SaturatedSum(W, -2 * dx), SWM = SaturatedSum(SW, -2 * mx);
+  const int HM = SaturatedSum(H, -2 * dy), SHM = SaturatedSum(SH, -2 * my);
+  // Corners are copied 1:1 unless the destination's are of another size.
+  const bool corners = DX != MX || DY != MY;
   return {{
-      {false, {SX, SY, MX, MY}, {X, Y, MX, MY}},
-      {false, {SXR, SY, MX, MY}, {XR, Y, MX, MY}},
-      {false, {SX, SYB, MX, MY}, {X, YB, MX, MY}},
-      {false, {SXR, SYB, MX, MY}, {XR, YB, MX, MY}},
-      {true, {SX, SYM, MX, SHM}, {X, YM, MX, HM}},
-      {true, {SXM, SY, SWM, MY}, {XM, Y, WM, MY}},
-      {true, {SXR, SYM, MX, SHM}, {XR, YM, MX, HM}},
-      {true, {SXM, SYB, SWM, MY}, {XM, YB, WM, MY}},
+      {corners, {SX, SY, MX, MY}, {X, Y, DX, DY}},
+      {corners, {SXR, SY, MX, MY}, {XR, Y, DX, DY}},
+      {corners, {SX, SYB, MX, MY}, {X, YB, DX, DY}},
+      {corners, {SXR, SYB, MX, MY}, {XR, YB, DX, DY}},
+      {true, {SX, SYM, MX, SHM}, {X, YM, DX, HM}},
+      {true, {SXM, SY, SWM, MY}, {XM, Y, WM, DY}},
+      {true, {SXR, SYM, MX, SHM}, {XR, YM, DX, HM}},
+      {true, {SXM, SYB, SWM, MY}, {XM, YB, WM, DY}},
       {true, {SXM, SYM, SWM, SHM}, {XM, YM, WM, HM}},
   }};
 }
@@ -235,8 +244,16 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
 void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
                   int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
                   bool DrawCentre) {
-  const std::array<TSlicePiece, 9> pieces = NineSlicePieces(
-      {DestX, DestY, DestWidth, DestHeight}, {SrcX, SrcY, SrcWidth, SrcHeight}, MarginX, MarginY);
+  NineSliceBlt(DestDC, DestX, DestY, DestWidth, DestHeight, SrcDC, SrcX, SrcY, SrcWidth,
+               SrcHeight, MarginX, MarginY, MarginX, MarginY, DrawCentre);
+}
+
+void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
+                  int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
+                  int DestMarginX, int DestMarginY, bool DrawCentre) {
+  const std::array<TSlicePiece, 9> pieces =
+      NineSlicePieces({DestX, DestY, DestWidth, DestHeight}, {SrcX, SrcY, SrcWidth, SrcHeight},
+                      MarginX, MarginY, DestMarginX, DestMarginY);
   const std::size_t count = DrawCentre ? pieces.size() : pieces.size() - 1;
   for (std::size_t i = 0; i < count; ++i) {
     const TSlicePiece& p = pieces[i];
@@ -394,7 +411,28 @@ void TZestListBox::Notification(TComponent* AComponent, TOperation Operation) {
 // height then comes from the skin that painting will use.
 void TZestListBox::Loaded() {
   TCustomListBox::Loaded();
-  SetBaseRowHeight(Skin()->Height());
+  SetBaseRowHeight(Scaled(Skin()->Height()));
+}
+
+// Once per reading of a scaled form, or when a program scales the control itself; the stored
+// heights are the unscaled ones, so each scaling starts from what the control has now.
+void TZestListBox::ChangeScale(int M, int D) {
+  if (M == D || M <= 0 || D <= 0) return;
+  TCustomListBox::ChangeScale(M, D);
+  const long long m = static_cast<long long>(FScaleM) * M, d = static_cast<long long>(FScaleD) * D;
+  const long long common = std::gcd(m, d);
+  if (m / common <= std::numeric_limits<int>::max() && d / common <= std::numeric_limits<int>::max()) {
+    FScaleM = static_cast<int>(m / common);
+    FScaleD = static_cast<int>(d / common);
+  }
+  SetHeaderHeight(MulDiv(FHeaderHeight, M, D));
+  FHeaderFont->SetHeight(MulDiv(FHeaderFont->Height(), M, D));
+  FExFont->SetHeight(MulDiv(FExFont->Height(), M, D));
+  for (int i = 0; i < FZestItems->Count(); ++i) {
+    TLZestItem* item = FZestItems->Items(i);
+    item->SetHeight(MulDiv(item->Height(), M, D));
+    item->SetExHeight(MulDiv(item->ExHeight(), M, D));
+  }
 }
 
 TBitmap* TZestListBox::Skin() const {
@@ -424,12 +462,13 @@ void TZestListBox::WMNCPaint() {
     }
   } release{window, dc, brush};
 
-  const RECT band = ZestHeaderBandRect(Width(), FHeaderHeight);
+  const int bandInset = Scaled(kZestBandInset), textInset = Scaled(kZestHeaderTextInset);
+  const RECT band = ZestHeaderBandRect(Width(), FHeaderHeight, bandInset);
   FillRect(dc, &band, brush);
   SetBkMode(dc, TRANSPARENT);
   SelectObject(dc, FHeaderFont->Handle());
   SetTextColor(dc, RGBOf(FHeaderFont->Color()));
-  RECT text = ZestHeaderTextRect(Width(), FHeaderHeight);
+  RECT text = ZestHeaderTextRect(Width(), FHeaderHeight, bandInset, textInset);
   DrawTextA(dc, FHeader.c_str(), -1, &text, ZestHeaderTextFormat(FHeaderAlignment));
 }
 
@@ -544,10 +583,16 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
     FBuffer->SetSize(std::max(FBuffer->Width(), width), std::max(FBuffer->Height(), height));
   TCanvas* buffer = FBuffer->Canvas();
 
+  // Enlarged pictures and skin corners are smoothed rather than blocky.
+  const bool scaled = FScaleM != FScaleD;
+  if (scaled) SetStretchBltMode(buffer->Handle(), HALFTONE);
+  const int inset = Scaled(kZestRowInset), gap = Scaled(kZestRowGap);
+
   TBitmap* skin = Skin();
   if (Selected && !skin->Empty()) {
     NineSliceBlt(buffer->Handle(), 0, 0, width, height, skin->Canvas()->Handle(), 0, 0,
-                 skin->Width(), skin->Height(), FItemMargin, FItemMargin, true);
+                 skin->Width(), skin->Height(), FItemMargin, FItemMargin, Scaled(FItemMargin),
+                 Scaled(FItemMargin), true);
   } else {
     // A skin without an image leaves a selected row on its unselected colour.
     buffer->Brush()->SetColor(Index % 2 == 0 ? FItemColor1 : FItemColor2);
@@ -561,13 +606,21 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   TZestRowState state{width, height, Item != nullptr, Selected};
   state.Expanded = Item && Item->FExpanded;
   state.HasExText = !exText.empty();
-  state.PictureWidth = picture ? picture->Width() : -1;
-  state.ExPictureWidth = exPicture ? exPicture->Width() : -1;
+  state.PictureWidth = picture ? Scaled(picture->Width()) : -1;
+  state.ExPictureWidth = exPicture ? Scaled(exPicture->Width()) : -1;
   state.Alignment = FAlignment;
+  state.Inset = inset;
+  state.Gap = gap;
   const TZestRowLayout layout = ZestRowLayout(state);
-  if (layout.Picture != TZestRowPicture::None)
-    buffer->Draw(layout.PictureAt.x, layout.PictureAt.y,
-                 layout.Picture == TZestRowPicture::ExPicture ? exPicture : picture);
+  if (layout.Picture != TZestRowPicture::None) {
+    TGraphic* const shown = layout.Picture == TZestRowPicture::ExPicture ? exPicture : picture;
+    if (scaled)
+      buffer->StretchDraw(Bounds(layout.PictureAt.x, layout.PictureAt.y, Scaled(shown->Width()),
+                                 Scaled(shown->Height())),
+                          shown);
+    else
+      buffer->Draw(layout.PictureAt.x, layout.PictureAt.y, shown);
+  }
 
   buffer->Font()->Assign(Font());
   const AnsiString caption = Items()->Strings(Index);

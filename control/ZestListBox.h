@@ -121,6 +121,11 @@ struct TSlicePiece {
 // its end.
 std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceRect& Source,
                                            int MarginX, int MarginY);
+// The same with corners of another size in the destination (a skin drawn on a denser screen):
+// the source corners stay MarginX x MarginY and are stretched to DestMarginX x DestMarginY.
+std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceRect& Source,
+                                           int MarginX, int MarginY, int DestMarginX,
+                                           int DestMarginY);
 
 // Copies the source rectangle into the destination rectangle with the corners 1:1, the edges
 // stretched along their length and the centre stretched both ways. Nothing is clamped: the
@@ -128,6 +133,10 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
 void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
                   int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
                   bool DrawCentre);
+// The same with the destination's corners DestMarginX x DestMarginY (see NineSlicePieces).
+void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
+                  int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
+                  int DestMarginX, int DestMarginY, bool DrawCentre);
 
 class TZestListBox : public TCustomListBox {
   ZEST_CLASSINFO(TZestListBox)
@@ -180,6 +189,9 @@ class TZestListBox : public TCustomListBox {
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // With the bounds and the font: HeaderHeight, every row's Height and ExHeight, HeaderFont and
+  // ExFont; the insets, the picture sizes and the skin's corners are then drawn at this scale.
+  void ChangeScale(int M, int D) override;
   void WMNCCalcSize(TMessage* Message);
   void EraseBkgnd(TMessage* Message);
 
@@ -189,6 +201,8 @@ class TZestListBox : public TCustomListBox {
   void SetBaseRowHeight(int Value);
   void RecalculateFrame();
   TBitmap* Skin() const;
+  // A length of the unscaled control at the scale ChangeScale has brought it to.
+  int Scaled(int Value) const { return MulDiv(Value, FScaleM, FScaleD); }
   void PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected);
   void ReleaseBuffer();  // back to 0 x 0
 
@@ -209,6 +223,9 @@ class TZestListBox : public TCustomListBox {
   TColor FItemColor1 = clWhite;
   TColor FItemColor2 = clGray;
   std::unique_ptr<TFont> FExFont;
+  // The scale the control was brought to, as a reduced fraction: 1 / 1 as made.
+  int FScaleM = 1;
+  int FScaleD = 1;
 };
 
 // Puts TZestListBox on the "Samples" page of a design environment.

@@ -27,18 +27,19 @@ LONG AddClamped(long long a, long long b) {
 
 TZestRowLayout ZestRowLayout(const TZestRowState& State) {
   TZestRowLayout layout;
-  layout.CaptionRect = {kZestRowInset, kZestRowInset, State.Width - kZestRowInset,
-                        State.Height - kZestRowInset};
+  const int inset = State.Inset;
+  layout.Gap = State.Gap;
+  layout.CaptionRect = {inset, inset, State.Width - inset, State.Height - inset};
   if (State.HasItem) {
     // The extended picture while expanded, when there is one; the row's own picture otherwise.
     if (State.Expanded && State.ExPictureWidth >= 0) {
       layout.Picture = TZestRowPicture::ExPicture;
-      layout.CaptionRect.left += State.ExPictureWidth + kZestRowGap;
+      layout.CaptionRect.left += State.ExPictureWidth + State.Gap;
     } else if (State.PictureWidth >= 0) {
       layout.Picture = TZestRowPicture::Picture;
-      layout.CaptionRect.left += State.PictureWidth + kZestRowGap;
+      layout.CaptionRect.left += State.PictureWidth + State.Gap;
     }
-    layout.PictureAt = {kZestRowInset, kZestRowInset};
+    layout.PictureAt = {inset, inset};
   }
   // A selected row with an extended text wraps its caption from the top, expanded or not.
   const bool wrapped = State.HasItem && State.Selected && State.HasExText;
@@ -52,19 +53,18 @@ TZestRowLayout ZestRowLayout(const TZestRowState& State) {
 
 RECT ZestExTextRect(const TZestRowLayout& Layout, int CaptionHeight) {
   RECT r = Layout.CaptionRect;
-  r.top = AddClamped(r.top, static_cast<long long>(CaptionHeight) + kZestRowGap);
+  r.top = AddClamped(r.top, static_cast<long long>(CaptionHeight) + Layout.Gap);
   return r;
 }
 
-RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight) {
-  return {kZestBandInset, kZestBandInset, WindowWidth - kZestBandInset,
-          AddClamped(HeaderHeight, kZestBandInset)};
+RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight, int BandInset) {
+  return {BandInset, BandInset, WindowWidth - BandInset, AddClamped(HeaderHeight, BandInset)};
 }
 
-RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight) {
-  RECT r = ZestHeaderBandRect(WindowWidth, HeaderHeight);
-  r.left += kZestHeaderTextInset;
-  r.right -= kZestHeaderTextInset;
+RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight, int BandInset, int TextInset) {
+  RECT r = ZestHeaderBandRect(WindowWidth, HeaderHeight, BandInset);
+  r.left += TextInset;
+  r.right -= TextInset;
   return r;
 }
 

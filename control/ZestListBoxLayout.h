@@ -26,6 +26,8 @@ struct TZestRowState {
   int PictureWidth = -1;  // -1: no picture graphic
   int ExPictureWidth = -1;
   TAlignment Alignment = taLeftJustify;  // the control's, for the caption
+  int Inset = kZestRowInset;  // the fixed insets, scaled with the control on a denser screen
+  int Gap = kZestRowGap;
 };
 
 enum class TZestRowPicture { None, Picture, ExPicture };
@@ -37,6 +39,7 @@ struct TZestRowLayout {
   UINT CaptionFormat = 0;
   bool ShowExText = false;
   UINT ExTextFormat = 0;  // the extended text goes under the caption: see ExTextRect
+  int Gap = kZestRowGap;  // between the caption and the extended text
 };
 
 TZestRowLayout ZestRowLayout(const TZestRowState& State);
@@ -46,8 +49,10 @@ TZestRowLayout ZestRowLayout(const TZestRowState& State);
 RECT ZestExTextRect(const TZestRowLayout& Layout, int CaptionHeight);
 
 // The header band in window coordinates, its text rectangle and text format.
-RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight);
-RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight);
+// The insets are the fixed ones unless the control is scaled.
+RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight, int BandInset = kZestBandInset);
+RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight, int BandInset = kZestBandInset,
+                        int TextInset = kZestHeaderTextInset);
 UINT ZestHeaderTextFormat(TAlignment Alignment);
 
 // The client area below the rows: `LastRowBottom` is the bottom of the last row in client

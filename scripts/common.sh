@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
-  xvfb xdotool imagemagick python3 python3-pil python3-xlib
+  xvfb x11-xserver-utils xdotool imagemagick python3 python3-pil python3-xlib
 )
 
 install_missing() {

@@ -1,5 +1,6 @@
 // Starts the demonstration without a display, optionally clicks one of its rows, and writes the
-// main window, frame included, as a PNG file.
+// main window, frame included, as a PNG file. ZEST_DPI (or GDK_SCALE) gives the screen's
+// density, as for the program itself.
 //
 //   demo_snapshot OUT.png [ROW]
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "host/DefaultHost.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/HeadlessInput.h"
 #include "win32/user/Input.h"
@@ -18,7 +20,8 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   {
-    win32::headless::HeadlessDesktop desktop;
+    const int density = win32::HeadlessScreenDensity();
+    win32::headless::HeadlessDesktop desktop(win32::HeadlessScreenSize(density), density);
     try {
       Application->Initialize();
       Application->CreateForm(Form1);

@@ -1,5 +1,6 @@
 #include "host/DefaultHost.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "host/headless/HeadlessHost.h"
 #include "host/sdl/SdlHost.h"
+#include "host/sdl/XResources.h"
 
 namespace win32 {
 
@@ -16,7 +18,44 @@ bool IsSet(const char* value) {
   return value && *value;
 }
 
+constexpr double kMinDensity = 24;
+constexpr double kMaxDensity = 960;
+constexpr int kMaxScale = 10;
+
+// The whole text as a number, or NaN: "192", "144.0" and " 120 " are numbers, "2x" is not.
+double NumberIn(const char* text) {
+  if (!IsSet(text)) return std::nan("");
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  while (end && (*end == ' ' || *end == '\t' || *end == '\n')) ++end;
+  return end && *end == '\0' && end != text ? value : std::nan("");
+}
+
+bool IsDensity(double value) {
+  return value >= kMinDensity && value <= kMaxDensity;
+}
+
 }  // namespace
+
+int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale) {
+  for (const char* density : {zestDpi, xftDpi}) {
+    const double value = NumberIn(density);
+    if (IsDensity(value)) return static_cast<int>(std::lround(value));
+  }
+  // GDK_SCALE is a whole factor.
+  const double scale = NumberIn(gdkScale);
+  if (scale >= 1 && scale <= kMaxScale && scale == std::floor(scale))
+    return static_cast<int>(scale) * 96;
+  return 96;
+}
+
+int HeadlessScreenDensity() {
+  return ChooseScreenDensity(std::getenv("ZEST_DPI"), nullptr, std::getenv("GDK_SCALE"));
+}
+
+SIZE HeadlessScreenSize(int pixelsPerInch) {
+  return {1024 * pixelsPerInch / 96, 768 * pixelsPerInch / 96};
+}
 
 HostKind ChooseHostKind(const char* zestHeadless, const char* display, const char* waylandDisplay) {
   if (zestHeadless && std::string_view(zestHeadless) == "1") return HostKind::Headless;
@@ -28,11 +67,16 @@ std::unique_ptr<Host> MakeDefaultHost() {
                                        std::getenv("WAYLAND_DISPLAY"));
   if (kind == HostKind::Display) {
     std::string error;
-    if (auto host = sdl::SdlHost::Create(&error)) return host;
+    if (auto host = sdl::SdlHost::Create(&error)) {
+      host->SetPixelsPerInch(ChooseScreenDensity(
+          std::getenv("ZEST_DPI"), sdl::XftDpiResource().c_str(), std::getenv("GDK_SCALE")));
+      return host;
+    }
     std::fprintf(stderr, "zest: cannot open the display (%s); running without windows\n",
                  error.c_str());
   }
-  return std::make_unique<headless::HeadlessHost>();
+  const int density = HeadlessScreenDensity();
+  return std::make_unique<headless::HeadlessHost>(HeadlessScreenSize(density), density);
 }
 
 }  // namespace win32

@@ -14,8 +14,19 @@ enum class HostKind : std::uint8_t { Headless, Display };
 // empty), a real display otherwise. Arguments are the variables' values.
 HostKind ChooseHostKind(const char* zestHeadless, const char* display, const char* waylandDisplay);
 
+// The screen density a host reports, in pixels per inch: ZEST_DPI when it holds a density,
+// else the desktop's Xft.dpi resource, else GDK_SCALE x 96, else 96. Arguments are the values
+// as found, null when absent; a value that is not a sensible number counts as absent.
+int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale);
+
 // The host ChooseHostKind picks for this process's environment. When the display cannot be
 // opened the program still runs, headless, after saying why on stderr.
+// Either host reports ChooseScreenDensity's answer for this process.
 std::unique_ptr<Host> MakeDefaultHost();
+
+// ChooseScreenDensity for a process without a display: ZEST_DPI, else GDK_SCALE.
+int HeadlessScreenDensity();
+// The screen a headless host pretends to have: 1024 x 768 at 96 DPI, as many inches at others.
+SIZE HeadlessScreenSize(int pixelsPerInch);
 
 }  // namespace win32

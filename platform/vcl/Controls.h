@@ -250,7 +250,9 @@ class TControl : public TComponent {
   // 3-D look where the control follows its parent.
   void ReadState(TReader& Reader) override;
   void Loaded() override;
-  // Scales position and size by M / D. Fonts keep their size: scaling fits the layout to them.
+  // Scales position and size by M / D, and the control's own font (not one it takes from its
+  // parent): a form read on a screen where its text measures differently fits its layout, and
+  // on a denser screen its text, to the new size.
   virtual void ChangeScale(int M, int D);
   // Asks the parent to lay out its aligned and anchored children again.
   void RequestAlign();

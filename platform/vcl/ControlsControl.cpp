@@ -137,9 +137,12 @@ void TControl::RequestAlign() {
   if (FParent && FAlign != alNone) FParent->Realign();
 }
 
+// A control with a font of its own scales it too; one that follows its parent's font gets the
+// parent's, already scaled.
 void TControl::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
   SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D), MulDiv(FWidth, M, D), MulDiv(FHeight, M, D));
+  if (!FParentFont) Font()->SetHeight(MulDiv(Font()->Height(), M, D));
 }
 
 // ---- Visibility, state, colour, font ----------------------------------------------------------

@@ -146,6 +146,7 @@ class TCustomForm : public TScrollingWinControl {
   void FocusChanged(TWinControl* Control);
   void RememberActiveControl(TWinControl* Value);
   int MeasuredTextHeight() const;
+  SIZE FrameGrowth(int from, int to);
 
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
@@ -275,7 +276,8 @@ class TScreen : public TComponent {
   explicit TScreen(TComponent* AOwner) : TComponent(AOwner) {}
   int Width() const;
   int Height() const;
-  int PixelsPerInch() const { return 96; }
+  // The screen's density (GetDeviceCaps LOGPIXELSY): what stored forms scale to.
+  int PixelsPerInch() const;
   int FormCount() const { return static_cast<int>(FForms.size()); }
   TCustomForm* Forms(int Index) const;  // EListError when out of range
   TCustomForm* ActiveForm() const;

@@ -1,5 +1,7 @@
 // TCustomForm: a top-level window read from its stored form.
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 #include "vcl/Forms.h"
 
@@ -175,13 +177,55 @@ void TCustomForm::CreateWnd() {
   SendMessageA(Handle(), WM_SETICON, 0, reinterpret_cast<LPARAM>(icon->Handle()));
 }
 
+// A scaled form stored for another text height or density scales by the ratio of its font's
+// text height here to the stored one, the font's height first following the density. The text
+// height is measured at the stored font height and then scaled with the density: measured at
+// the larger height, the rounding of ascent and descent to whole pixels would make the ratio
+// 25 / 13 instead of 2 on a screen of twice the density. The form then records the density and
+// text height it now has, so nothing is scaled twice.
 void TCustomForm::ReadState(TReader& Reader) {
   FTextHeight = 0;
   TScrollingWinControl::ReadState(Reader);
   if (FTextHeight <= 0) return;
   const int measured = MeasuredTextHeight();
-  if (FScaled && measured > 0 && measured != FTextHeight) ChangeScale(measured, FTextHeight);
-  if (measured > 0) FTextHeight = measured;
+  if (measured <= 0) return;
+  const int density = Screen->PixelsPerInch();
+  const int stored = FPixelsPerInch;
+  if (!FScaled || (measured == FTextHeight && stored == density)) {
+    FTextHeight = measured;
+    return;
+  }
+  long long m = static_cast<long long>(measured) * density;
+  long long d = static_cast<long long>(FTextHeight) * stored;
+  const long long common = std::gcd(m, d);
+  m /= common;
+  d /= common;
+  if (stored != density) {
+    // The stored outer size was made around the frame of the stored density: the client area
+    // starts from the size it had there.
+    const TRect client = ClientRect();
+    const SIZE growth = FrameGrowth(stored, density);
+    Font()->SetHeight(MulDiv(Font()->Height(), density, stored));
+    FPixelsPerInch = density;
+    DisableAlign();
+    SetClientWidth(client.Right + growth.cx);
+    SetClientHeight(client.Bottom + growth.cy);
+    EnableAlign();
+  }
+  if (m != d && m <= std::numeric_limits<int>::max() && d <= std::numeric_limits<int>::max())
+    ChangeScale(static_cast<int>(m), static_cast<int>(d));
+  FTextHeight = std::max(MeasuredTextHeight(), 1);
+}
+
+// How much wider and taller the frame is at density `to` than at density `from`.
+SIZE TCustomForm::FrameGrowth(int from, int to) {
+  TCreateParams params;
+  CreateParams(params);
+  RECT a{0, 0, 0, 0}, b{0, 0, 0, 0};
+  if (!AdjustWindowRectExForDpi(&a, params.Style, FALSE, params.ExStyle, static_cast<UINT>(from)) ||
+      !AdjustWindowRectExForDpi(&b, params.Style, FALSE, params.ExStyle, static_cast<UINT>(to)))
+    return {0, 0};
+  return {(b.right - b.left) - (a.right - a.left), (b.bottom - b.top) - (a.bottom - a.top)};
 }
 
 int TCustomForm::MeasuredTextHeight() const {
@@ -365,6 +409,10 @@ int TScreen::Width() const {
 
 int TScreen::Height() const {
   return GetSystemMetrics(SM_CYSCREEN);
+}
+
+int TScreen::PixelsPerInch() const {
+  return ScreenPixelsPerInch();
 }
 
 TCustomForm* TScreen::Forms(int Index) const {

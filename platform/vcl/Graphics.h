@@ -174,13 +174,19 @@ class TGraphicsObject : public TPersistent {
   TNotifyEvent FOnChange;
 };
 
+// The screen's density in pixels per inch, as GetDeviceCaps(LOGPIXELSY) reports it for the
+// current desktop; 96 without one.
+int ScreenPixelsPerInch();
+
 // Defaults: Name "MS Sans Serif" (the dialog font, mapped to a face that measures 13 pixels of
-// text at -11), Height -11 (8 points at 96 DPI), Color clWindowText, Charset DEFAULT_CHARSET,
-// Style [], Pitch fpDefault.
+// text at -11), Height of 8 points at the screen's density (-11 at 96 DPI), Color clWindowText,
+// Charset DEFAULT_CHARSET, Style [], Pitch fpDefault.
 class TFont : public TGraphicsObject {
   ZEST_CLASSINFO(TFont)
  public:
-  static constexpr int PixelsPerInch = 96;
+  // The screen's density when the font was made: what Size converts with.
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value);
 
   TFont();
   // From another TFont: every attribute; OnChange fires once if anything differed. Other
@@ -210,6 +216,7 @@ class TFont : public TGraphicsObject {
 
  private:
   AnsiString FName = "MS Sans Serif";
+  int FPixelsPerInch = 96;
   int FHeight = -11;
   TColor FColor = clWindowText;
   TFontCharset FCharset = DEFAULT_CHARSET;
@@ -528,10 +535,12 @@ class TIconImage;
 
 // An icon file. Of several images the one for the system icon size (32 x 32) is used when the
 // file has it, else the largest, else the deepest (imaging::PickIcon); that image gives Width,
-// Height and the handle. Drawn with DrawIconEx DI_NORMAL: alpha blended, or through the AND mask
-// for images without alpha. Assign shares the (unchangeable) icon. Stored Data: the .ICO bytes,
-// no prefix (none for an empty icon); SaveToStream writes the bytes that were loaded. "Icon image
-// is not valid" for anything ReadIco refuses, an empty stream too.
+// Height and the handle. Drawn at another size (on a denser screen), the image nearest that
+// size is drawn instead, stretched smoothly if need be. Drawn with DrawIconEx DI_NORMAL: alpha
+// blended, or through the AND mask for images without alpha. Assign shares the (unchangeable)
+// icon. Stored Data: the .ICO bytes, no prefix (none for an empty icon); SaveToStream writes the
+// bytes that were loaded. "Icon image is not valid" for anything ReadIco refuses, an empty
+// stream too.
 class TIcon : public TGraphic {
   ZEST_CLASSINFO(TIcon)
  public:

@@ -288,7 +288,9 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
     BitBlt(dest, R.Left, R.Top, width, height, source, 0, 0, ACanvas->CopyMode());
     return;
   }
-  const int oldMode = SetStretchBltMode(dest, COLORONCOLOR);
+  // Nearest pixels, unless the canvas asks for smoothing (a picture enlarged for a dense screen).
+  const int mode = GetStretchBltMode(dest) == HALFTONE ? HALFTONE : COLORONCOLOR;
+  const int oldMode = SetStretchBltMode(dest, mode);
   StretchBlt(dest, R.Left, R.Top, width, height, source, 0, 0, FWidth, FHeight,
              ACanvas->CopyMode());
   if (oldMode) SetStretchBltMode(dest, oldMode);

@@ -41,7 +41,18 @@ const TClassInfo& TFont::StaticClassInfo() {
   return info;
 }
 
-TFont::TFont() = default;
+int ScreenPixelsPerInch() {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const int density = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+  if (dc) DeleteDC(dc);
+  return density > 0 ? density : 96;
+}
+
+TFont::TFont() : FPixelsPerInch(ScreenPixelsPerInch()), FHeight(-MulDiv(8, FPixelsPerInch, 72)) {}
+
+void TFont::SetPixelsPerInch(int Value) {
+  if (Value > 0) FPixelsPerInch = Value;
+}
 
 void TFont::Assign(TPersistent* Source) {
   auto* font = dynamic_cast<TFont*>(Source);
@@ -78,11 +89,11 @@ void TFont::SetHeight(int Value) {
 }
 
 int TFont::Size() const {
-  return Negated(MulDiv(FHeight, 72, PixelsPerInch));
+  return Negated(MulDiv(FHeight, 72, FPixelsPerInch));
 }
 
 void TFont::SetSize(int Value) {
-  SetHeight(Negated(MulDiv(Value, PixelsPerInch, 72)));
+  SetHeight(Negated(MulDiv(Value, FPixelsPerInch, 72)));
 }
 
 void TFont::SetColor(TColor Value) {

@@ -1,4 +1,6 @@
 // TIcon: icon files, the image drawn from them, and its HICON.
+#include <cstdlib>
+
 #include "imaging/Ico.h"
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsSupport.h"
@@ -38,29 +40,63 @@ HICON MakeIcon(const imaging::IconImage& icon) {
   return handle;
 }
 
+// How far an image's size is from the size it is to be drawn at; an image above that size
+// comes before one as far below it (shrinking keeps detail that enlarging has to invent).
+long long SizeDistance(const imaging::IconImage& icon, int width, int height) {
+  const long long dx = std::llabs(static_cast<long long>(icon.image.width) - width);
+  const long long dy = std::llabs(static_cast<long long>(icon.image.height) - height);
+  const bool below = icon.image.width < width || icon.image.height < height;
+  return (dx + dy) * 2 + (below ? 1 : 0);
+}
+
 }  // namespace
 
-// The file as loaded and the image chosen from it. Never changes, so icons share it freely.
+// The file as loaded, all its images and the one chosen for Width, Height and Handle. Never
+// changes, so icons share it freely.
 class TIconImage {
  public:
-  TIconImage(std::vector<std::uint8_t> bytes, imaging::IconImage image)
-      : Bytes(std::move(bytes)), Image(std::move(image)) {}
+  TIconImage(std::vector<std::uint8_t> bytes, std::vector<imaging::IconImage> images,
+             std::size_t chosen)
+      : Bytes(std::move(bytes)),
+        FImages(std::move(images)),
+        FChosen(chosen),
+        FHandles(FImages.size(), nullptr) {}
   ~TIconImage() {
-    if (FHandle) DestroyIcon(FHandle);
+    for (HICON handle : FHandles)
+      if (handle) DestroyIcon(handle);
   }
   TIconImage(const TIconImage&) = delete;
   TIconImage& operator=(const TIconImage&) = delete;
 
-  HICON Handle() {
-    if (!FHandle) FHandle = MakeIcon(Image);
-    return FHandle;
+  const imaging::IconImage& Image() const { return FImages[FChosen]; }
+  HICON Handle() { return HandleOf(FChosen); }
+
+  // The image nearest a size it is to be drawn at: drawn at its own size, or near it, it stays
+  // sharp. The chosen image wins among images of the same size.
+  HICON HandleFor(int width, int height) {
+    std::size_t best = FChosen;
+    long long bestDistance = SizeDistance(FImages[FChosen], width, height);
+    for (std::size_t i = 0; i < FImages.size(); ++i) {
+      const long long distance = SizeDistance(FImages[i], width, height);
+      if (distance < bestDistance) {
+        best = i;
+        bestDistance = distance;
+      }
+    }
+    return HandleOf(best);
   }
 
   const std::vector<std::uint8_t> Bytes;
-  const imaging::IconImage Image;
 
  private:
-  HICON FHandle = nullptr;
+  HICON HandleOf(std::size_t index) {
+    if (!FHandles[index]) FHandles[index] = MakeIcon(FImages[index]);
+    return FHandles[index];
+  }
+
+  const std::vector<imaging::IconImage> FImages;
+  const std::size_t FChosen;
+  std::vector<HICON> FHandles;
 };
 
 const TClassInfo& TIcon::StaticClassInfo() {
@@ -88,11 +124,11 @@ bool TIcon::Empty() const {
 }
 
 int TIcon::Width() const {
-  return FImage ? FImage->Image.image.width : 0;
+  return FImage ? FImage->Image().image.width : 0;
 }
 
 int TIcon::Height() const {
-  return FImage ? FImage->Image.image.height : 0;
+  return FImage ? FImage->Image().image.height : 0;
 }
 
 void TIcon::SetWidth(int Value) {
@@ -127,7 +163,7 @@ void TIcon::LoadFromBytes(std::vector<std::uint8_t> Bytes) {
   if (images->empty()) vcl_detail::RaiseInvalidGraphic(SInvalidIcon, "no images");
   auto chosen = imaging::PickIcon(*images, kSystemIconSize, kSystemIconSize);
   if (!chosen) vcl_detail::RaiseInvalidGraphic(SInvalidIcon, "no usable image");
-  FImage = std::make_shared<TIconImage>(std::move(Bytes), std::move((*images)[*chosen]));
+  FImage = std::make_shared<TIconImage>(std::move(Bytes), std::move(*images), *chosen);
   Changed(this);
 }
 
@@ -137,7 +173,8 @@ void TIcon::SaveToStream(TStream* Stream) {
 }
 
 void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
-  HICON handle = Handle();
+  if (!FImage) return;
+  const HICON handle = FImage->HandleFor(std::abs(R.Width()), std::abs(R.Height()));
   if (!handle) return;
   DrawIconEx(ACanvas->Handle(), R.Left, R.Top, handle, R.Width(), R.Height(), 0, nullptr,
              DI_NORMAL);

@@ -104,6 +104,8 @@ class TCustomListBox : public TCustomMultiSelectListControl {
   // Ignores values of 0 or less and the current value; otherwise stores it and re-creates the
   // window when there is one.
   void SetItemHeight(int Value);
+  // The control's bounds and font, and the owner-drawn styles' ItemHeight.
+  void ChangeScale(int M, int D) override;
 
   // Single selection: the selected row (-1 for none); multiple selection: the caret row, which
   // SetItemIndex only moves. Without a window: the index kept for the next window.

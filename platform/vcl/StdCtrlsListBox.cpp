@@ -97,6 +97,12 @@ void TCustomListBox::SetItemHeight(int Value) {
   RecreateWnd();
 }
 
+// The standard style's rows follow the font, already scaled.
+void TCustomListBox::ChangeScale(int M, int D) {
+  TCustomMultiSelectListControl::ChangeScale(M, D);
+  if (M != D && D != 0 && FStyle != lbStandard) SetItemHeight(MulDiv(FItemHeight, M, D));
+}
+
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TCustomMultiSelectListControl::CreateParams(Params);
   CreateSubClass(Params, WC_LISTBOXA);

@@ -190,6 +190,10 @@ COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
+// Device capabilities: LOGPIXELSX / LOGPIXELSY (the screen's density, whatever the DC), BITSPIXEL
+// (32), PLANES (1); 0 for other indices and for a bad handle.
+constexpr int PLANES = 14, BITSPIXEL = 12, LOGPIXELSX = 88, LOGPIXELSY = 90;
+int GetDeviceCaps(HDC dc, int index);
 int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
 int SetROP2(HDC dc, int rop2);

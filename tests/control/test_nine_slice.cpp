@@ -98,6 +98,24 @@ TEST(NineSlicePieces, SumsStopAtTheEndsOfTheIntRange) {
   for (const int margin : {kMax, -kMax, kMin})
     NineSliceBlt(dest.Canvas()->Handle(), 0, 0, kMax, 8, source.Canvas()->Handle(), 0, 0, 7, 7,
                  margin, margin, true);
+// On a denser screen the destination's corners are larger than the source's: the source corners
+// stay 3 x 4 and stretch into 6 x 8, and every edge and the centre start past the larger corners.
+TEST(NineSlicePieces, DestinationCornersOfTheirOwnSize) {
+  const std::array<TSlicePiece, 9> expected{{
+      {true, {1, 2, 3, 4}, {10, 20, 6, 8}},
+      {true, {15, 2, 3, 4}, {104, 20, 6, 8}},
+      {true, {1, 18, 3, 4}, {10, 52, 6, 8}},
+      {true, {15, 18, 3, 4}, {104, 52, 6, 8}},
+      {true, {1, 6, 3, 12}, {10, 28, 6, 24}},
+      {true, {4, 2, 11, 4}, {16, 20, 88, 8}},
+      {true, {15, 6, 3, 12}, {104, 28, 6, 24}},
+      {true, {4, 18, 11, 4}, {16, 52, 88, 8}},
+      {true, {4, 6, 11, 12}, {16, 28, 88, 24}},
+  }};
+  EXPECT_EQ(NineSlicePieces({10, 20, 100, 40}, {1, 2, 17, 20}, 3, 4, 6, 8), expected);
+  EXPECT_EQ(NineSlicePieces({10, 20, 100, 40}, {1, 2, 17, 20}, 3, 4, 3, 4),
+            NineSlicePieces({10, 20, 100, 40}, {1, 2, 17, 20}, 3, 4))
+      << "corners of the same size are copied 1:1 as before";
 }
 
 TEST_F(NineSliceTest, SameSizeIsAPlainCopy) {

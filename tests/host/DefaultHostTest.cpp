@@ -30,5 +30,32 @@ TEST(DefaultHostTest, ChoosesByEnvironment) {
     EXPECT_EQ(ChooseHostKind(c.zestHeadless, c.display, c.wayland), c.kind) << c.name;
 }
 
+TEST(DefaultHostTest, ScreenDensityComesFromTheOverrideThenTheDesktop) {
+  struct DensityCase {
+    const char* name;
+    const char* zestDpi;
+    const char* xftDpi;
+    const char* gdkScale;
+    int density;
+  };
+  // clang-format off
+  const DensityCase cases[] = {
+      {"nothing said", nullptr, nullptr, nullptr, 96},
+      {"desktop at 150 %", nullptr, "144", nullptr, 144},
+      {"fractional resource", nullptr, "143.6", nullptr, 144},
+      {"GDK_SCALE without a resource", nullptr, nullptr, "2", 192},
+      {"the resource before GDK_SCALE", nullptr, "120", "2", 120},
+      {"ZEST_DPI before both", "192", "144", "3", 192},
+      {"empty ZEST_DPI is unset", "", "144", nullptr, 144},
+      {"words are no density", "big", "x", "2", 192},
+      {"absurd densities are ignored", "100000", "-96", nullptr, 96},
+      {"GDK_SCALE is a whole factor", nullptr, nullptr, "1.5", 96},
+      {"GDK_SCALE of 0", nullptr, nullptr, "0", 96},
+  };
+  // clang-format on
+  for (const DensityCase& c : cases)
+    EXPECT_EQ(ChooseScreenDensity(c.zestDpi, c.xftDpi, c.gdkScale), c.density) << c.name;
+}
+
 }  // namespace
 }  // namespace win32

@@ -4,7 +4,8 @@
 #   source "$(dirname "$0")/../host/xvfb_session.sh"
 #   xvfb_require_tools                  # exit 77 (skipped) unless Xvfb, xdotool, ImageMagick,
 #                                       # Python's Xlib
-#   xvfb_start                          # $work (temp dir, removed on exit), DISPLAY exported
+#   xvfb_start [WxHxD]                  # $work (temp dir, removed on exit), DISPLAY exported;
+#                                       # the screen 1024x768x24 unless given
 #   xvfb_run_program PATH [ARGS...]     # $app_pid, output in $work/app.log
 #   xvfb_wait_window "Title"            # $wid, the program's visible window of that exact title
 #                                       # (fails if the program never reaches the display)
@@ -62,6 +63,7 @@ fail() {
 
 # Starts Xvfb on a display it picks itself and points DISPLAY (and only it) at it.
 xvfb_start() {
+  local screen=${1:-1024x768x24}
   work=$(mktemp -d /tmp/zest-real-window.XXXXXX)
   trap xvfb_cleanup EXIT
   trap 'exit 1' INT TERM HUP  # a killed test still cleans up
@@ -70,7 +72,7 @@ xvfb_start() {
   mkfifo "$work/displayfd"
   # -noreset: the server stays as it is when the last client leaves, as between our probe and
   # the program's own connection.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 4<"$work/displayfd"
   read -r -t 10 display_number <&4 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"

@@ -89,6 +89,25 @@ TEST_F(GraphicsIcon, ChoosesTheSystemSizeElseTheLargest) {
   }
 }
 
+TEST_F(GraphicsIcon, DrawnAtAnotherSizeTheNearestImageIsUsed) {
+  // One colour per image, so the pixels tell which image was drawn. Ties go to the larger image.
+  auto icon = LoadIcon(imaging::WriteIco({AlphaIcon(16, 0xFFFF0000), AlphaIcon(32, 0xFF00FF00),
+                                          AlphaIcon(64, 0xFF0000FF)}));
+  ASSERT_EQ(icon->Width(), 32);
+  struct Case {
+    int size;
+    COLORREF drawn;
+  } cases[] = {{16, RGB(255, 0, 0)}, {20, RGB(255, 0, 0)},  {32, RGB(0, 255, 0)},
+               {48, RGB(0, 0, 255)}, {64, RGB(0, 0, 255)}, {128, RGB(0, 0, 255)}};
+  for (const Case& c : cases) {
+    TBitmap target;
+    Fill(target, c.size, c.size, kWhite);
+    target.Canvas()->StretchDraw(Rect(0, 0, c.size, c.size), icon.get());
+    EXPECT_EQ(PixelOf(target, c.size / 2, c.size / 2), c.drawn) << c.size;
+  }
+  EXPECT_EQ(icon->Width(), 32) << "drawing chooses nothing for good";
+}
+
 TEST_F(GraphicsIcon, StoredDataIsTheIconFileUnchanged) {
   const std::vector<std::uint8_t> file =
       imaging::WriteIco({AlphaIcon(16, 0xFF112233), AlphaIcon(32, 0x80445566)});

@@ -22,7 +22,9 @@ bool OffsetInTopLevel(HWND hwnd, HWND& top, POINT& offset) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(SIZE screen) : screen_(screen) {}
+// A density outside what any screen has is taken as the standard one.
+HeadlessHost::HeadlessHost(SIZE screen, int pixelsPerInch)
+    : screen_(screen), pixelsPerInch_(pixelsPerInch >= 24 && pixelsPerInch <= 960 ? pixelsPerInch : 96) {}
 
 void HeadlessHost::TopLevelChanged(const TopLevelView& view) {
   views_[view.hwnd] = view;
@@ -112,8 +114,8 @@ bool HeadlessHost::SavePng(HWND hwnd, const std::string& path, std::string* erro
   return imaging::WritePng(image, path, error);
 }
 
-HeadlessDesktop::HeadlessDesktop(SIZE screen)
-    : HeadlessDesktop(std::make_unique<HeadlessHost>(screen)) {}
+HeadlessDesktop::HeadlessDesktop(SIZE screen, int pixelsPerInch)
+    : HeadlessDesktop(std::make_unique<HeadlessHost>(screen, pixelsPerInch)) {}
 
 HeadlessDesktop::HeadlessDesktop(std::unique_ptr<HeadlessHost> host)
     : host_(host.get()), desktop_(std::move(host)) {}

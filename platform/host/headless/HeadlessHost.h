@@ -18,7 +18,7 @@ namespace win32::headless {
 
 class HeadlessHost final : public Host {
  public:
-  explicit HeadlessHost(SIZE screen = {1024, 768});
+  explicit HeadlessHost(SIZE screen = {1024, 768}, int pixelsPerInch = 96);
 
   void TopLevelChanged(const TopLevelView& view) override;
   void TopLevelDestroyed(HWND hwnd) override;
@@ -28,6 +28,7 @@ class HeadlessHost final : public Host {
   bool WaitForEvents(int timeoutMs) override;
   DWORD Now() override { return now_; }
   SIZE ScreenSize() override { return screen_; }
+  int PixelsPerInch() override { return pixelsPerInch_; }
 
   void AdvanceClock(DWORD ms) { now_ += ms; }
   // `event` (typically Inject... calls) runs when the message loop next waits for events, so a
@@ -51,6 +52,7 @@ class HeadlessHost final : public Host {
 
  private:
   SIZE screen_;
+  int pixelsPerInch_;
   DWORD now_ = 0;
   std::map<HWND, TopLevelView> views_;
   std::deque<std::function<void()>> scheduled_;
@@ -60,7 +62,7 @@ class HeadlessHost final : public Host {
 // A desktop on a new headless host: what a test or a tool starts from.
 class HeadlessDesktop {
  public:
-  explicit HeadlessDesktop(SIZE screen = {1024, 768});
+  explicit HeadlessDesktop(SIZE screen = {1024, 768}, int pixelsPerInch = 96);
 
   HeadlessHost& Host() { return *host_; }
   user::Desktop& Desktop() { return desktop_; }

@@ -36,6 +36,10 @@ class SdlHost final : public Host {
   bool WaitForEvents(int timeoutMs) override;
   DWORD Now() override;
   SIZE ScreenSize() override;
+  // 96 until told otherwise: the program's choice of density (host/DefaultHost.h) is made
+  // above the host.
+  int PixelsPerInch() override { return pixelsPerInch_; }
+  void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
 
   // Copies every collected rectangle to its window now.
   void Flush();
@@ -46,6 +50,7 @@ class SdlHost final : public Host {
   struct State;
   explicit SdlHost(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
+  int pixelsPerInch_ = 96;
 };
 
 }  // namespace win32::sdl

@@ -6,6 +6,8 @@
 #include "win32/Win32.h"
 #include "win32/controls/ControlInstance.h"
 #include "win32/controls/ControlLook.h"
+#include "win32/gdi/GdiObjects.h"
+#include "win32/user/FrameGeometry.h"
 
 namespace win32::controls {
 
@@ -263,13 +265,15 @@ LRESULT Button::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 CheckBoxLayout LayoutCheckBox(const RECT& client, bool textOnLeft) {
   CheckBoxLayout l;
-  const int top = client.top + (client.bottom - client.top - kCheckBoxSize) / 2;
+  const int size = CheckBoxSize();
+  const int gap = user::ScaleForDpi(kTextGap, gdi::ScreenPixelsPerInch());
+  const int top = client.top + (client.bottom - client.top - size) / 2;
   if (textOnLeft) {
-    l.glyph = {client.right - kCheckBoxSize, top};
-    l.text = {client.left, client.top, client.right - kCheckBoxSize - kTextGap, client.bottom};
+    l.glyph = {client.right - size, top};
+    l.text = {client.left, client.top, client.right - size - gap, client.bottom};
   } else {
     l.glyph = {client.left, top};
-    l.text = {client.left + kCheckBoxSize + kTextGap, client.top, client.right, client.bottom};
+    l.text = {client.left + size + gap, client.top, client.right, client.bottom};
   }
   return l;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "win32/gdi/GdiObjects.h"
 #include "win32/user/Desktop.h"
+#include "win32/user/FrameGeometry.h"
 
 namespace win32::controls {
 
@@ -23,14 +25,46 @@ constexpr COLORREF kThemedArrow = RGB(96, 96, 96);
 // columns are three pixels tall, themed ones two.
 constexpr int kMarkTop[7] = {3, 4, 5, 4, 3, 2, 1};
 
-void Pixel(HDC dc, int x, int y, COLORREF color) {
-  SetPixel(dc, x, y, color);
+int Dpi() {
+  return gdi::ScreenPixelsPerInch();
+}
+
+int Scaled(int value) {
+  return user::ScaleForDpi(value, Dpi());
+}
+
+// Glyphs are designed on the 96-DPI pixel grid. A design pixel `cells` away from `origin`
+// covers the screen pixels between the scaled edges of its cell, so a glyph keeps its shape
+// (and stays sharp) at any density.
+void Pixel(HDC dc, POINT origin, int x, int y, COLORREF color) {
+  if (Dpi() == 96) {
+    SetPixel(dc, origin.x + x, origin.y + y, color);
+    return;
+  }
+  FillSolid(dc, {origin.x + Scaled(x), origin.y + Scaled(y), origin.x + Scaled(x + 1),
+                 origin.y + Scaled(y + 1)},
+            color);
 }
 
 void DrawCheckMark(HDC dc, POINT interior, int thickness, COLORREF color) {
   for (int col = 0; col < 7; ++col)
-    for (int k = 0; k < thickness; ++k)
-      Pixel(dc, interior.x + 1 + col, interior.y + kMarkTop[col] + k, color);
+    for (int k = 0; k < thickness; ++k) Pixel(dc, interior, 1 + col, kMarkTop[col] + k, color);
+}
+
+// A classic edge whose lines are as thick as one pixel at the screen's density.
+void DrawThickEdge(HDC dc, RECT& rc, UINT edge, UINT flags) {
+  const int thickness = std::max(1, Scaled(1));
+  if (thickness == 1) {
+    DrawEdge(dc, &rc, edge, flags);
+    return;
+  }
+  const UINT outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
+  const UINT inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
+  RECT box = rc;
+  for (UINT line : {outer, inner})
+    for (int i = 0; line && i < thickness; ++i) DrawEdge(dc, &box, line, BF_RECT | BF_ADJUST);
+  if (flags & BF_MIDDLE) FillSolid(dc, box, GetSysColor(COLOR_BTNFACE));
+  if (flags & BF_ADJUST) rc = box;
 }
 
 }  // namespace
@@ -65,8 +99,12 @@ void FrameSolid(HDC dc, const RECT& rc, COLORREF color) {
   DeleteObject(brush);
 }
 
+int CheckBoxSize() {
+  return Scaled(kCheckBoxSize);
+}
+
 void DrawCheckBoxGlyph(HDC dc, POINT at, const CheckGlyph& g, bool themed) {
-  RECT box{at.x, at.y, at.x + kCheckBoxSize, at.y + kCheckBoxSize};
+  RECT box{at.x, at.y, at.x + CheckBoxSize(), at.y + CheckBoxSize()};
   COLORREF mark;
   if (themed) {
     COLORREF border = g.disabled ? kThemedBorderDisabled : kThemedBorder;
@@ -76,19 +114,24 @@ void DrawCheckBoxGlyph(HDC dc, POINT at, const CheckGlyph& g, bool themed) {
       fill = kThemedPressedFill;
     }
     FillSolid(dc, box, fill);
-    FrameSolid(dc, box, border);
+    for (int i = 0, n = std::max(1, Scaled(1)); i < n; ++i) {
+      FrameSolid(dc, box, border);
+      InflateRect(&box, -1, -1);
+    }
     mark = g.disabled ? kThemedBorderDisabled : kThemedBorder;
   } else {
-    DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
-    const RECT inner{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    DrawThickEdge(dc, box, EDGE_SUNKEN, BF_RECT);
+    const int edge = Scaled(2);
+    const RECT inner{box.left + edge, box.top + edge, box.right - edge, box.bottom - edge};
     FillSolid(dc, inner, GetSysColor((g.pushed || g.disabled) ? COLOR_BTNFACE : COLOR_WINDOW));
     mark = GetSysColor(g.disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
   }
-  const POINT interior{at.x + 2, at.y + 2};
+  const POINT interior{at.x + Scaled(2), at.y + Scaled(2)};
   if (g.check == BST_CHECKED) {
     DrawCheckMark(dc, interior, themed ? 2 : 3, mark);
   } else if (g.check == BST_INDETERMINATE) {
-    FillSolid(dc, {interior.x + 1, interior.y + 1, interior.x + 8, interior.y + 8},
+    FillSolid(dc, {interior.x + Scaled(1), interior.y + Scaled(1), interior.x + Scaled(8),
+                   interior.y + Scaled(8)},
               themed ? mark : GetSysColor(COLOR_GRAYTEXT));
   }
 }
@@ -147,15 +190,16 @@ int DrawControlText(HDC dc, const std::string& text, RECT rc, UINT format, COLOR
 }
 
 void DrawDropButton(HDC dc, const RECT& rc, bool pushed, bool disabled, bool themed) {
-  const int cx = (rc.left + rc.right) / 2;
-  const int cy = (rc.top + rc.bottom) / 2;
+  // The glyphs are centred on the button: their design grid starts half a glyph up and left.
+  const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   if (themed) {
     // A chevron: two diagonal strokes, two pixels thick, meeting at the bottom.
     const COLORREF color = disabled ? kThemedBorderDisabled : kThemedArrow;
+    const POINT origin{centre.x - Scaled(4), centre.y - Scaled(2)};
     for (int i = 0; i < 4; ++i) {
       for (int t = 0; t < 2; ++t) {
-        Pixel(dc, cx - 4 + i, cy - 2 + i + t, color);
-        Pixel(dc, cx + 3 - i, cy - 2 + i + t, color);
+        Pixel(dc, origin, i, i + t, color);
+        Pixel(dc, origin, 7 - i, i + t, color);
       }
     }
     return;
@@ -165,14 +209,14 @@ void DrawDropButton(HDC dc, const RECT& rc, bool pushed, bool disabled, bool the
   if (pushed) {
     FrameSolid(dc, face, GetSysColor(COLOR_BTNSHADOW));
   } else {
-    DrawEdge(dc, &face, EDGE_RAISED, BF_RECT);
+    DrawThickEdge(dc, face, EDGE_RAISED, BF_RECT);
   }
-  const int shift = pushed ? 1 : 0;
+  const int shift = pushed ? Scaled(1) : 0;
   // A solid triangle, seven pixels wide at the top.
   const COLORREF color = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+  const POINT origin{centre.x - Scaled(3) + shift, centre.y - Scaled(2) + shift};
   for (int row = 0; row < 4; ++row)
-    for (int x = cx - 3 + row; x <= cx + 3 - row; ++x)
-      Pixel(dc, x + shift, cy - 2 + row + shift, color);
+    for (int x = row; x <= 6 - row; ++x) Pixel(dc, origin, x, row, color);
 }
 
 }  // namespace win32::controls

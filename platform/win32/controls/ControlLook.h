@@ -25,8 +25,10 @@ HGDIOBJ FontOrDefault(HFONT font);
 void FillSolid(HDC dc, const RECT& rc, COLORREF color);
 void FrameSolid(HDC dc, const RECT& rc, COLORREF color);  // a one-pixel frame inside rc
 
-// The check box square, 13 x 13 at 96 DPI.
+// The check box square, 13 x 13 at 96 DPI; at the screen's density, as every glyph here is
+// drawn.
 constexpr int kCheckBoxSize = 13;
+int CheckBoxSize();
 struct CheckGlyph {
   WPARAM check = BST_UNCHECKED;  // BST_CHECKED, BST_INDETERMINATE
   bool pushed = false;           // the button is held down

@@ -327,6 +327,21 @@ int SetStretchBltMode(HDC hdc, int mode) {
   return Exchange(hdc, 0, [&](DCObject& dc) { return std::exchange(dc.attrs.stretchMode, mode); });
 }
 
+int GetDeviceCaps(HDC hdc, int index) {
+  if (!ResolveDC(hdc)) return 0;
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return ScreenPixelsPerInch();
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 int GetStretchBltMode(HDC hdc) {
   return Exchange(hdc, 0, [](DCObject& dc) { return dc.attrs.stretchMode; });
 }

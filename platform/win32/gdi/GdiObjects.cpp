@@ -172,7 +172,23 @@ ObjectTable& Objects() {
   return *table;
 }
 
-void ResetObjects() { CurrentTable() = std::make_unique<ObjectTable>(); }
+namespace {
+
+int& ScreenDensity() {
+  static int density = 96;
+  return density;
+}
+
+}  // namespace
+
+void ResetObjects() {
+  CurrentTable() = std::make_unique<ObjectTable>();
+  ScreenDensity() = 96;
+}
+
+void SetScreenPixelsPerInch(int pixelsPerInch) { ScreenDensity() = pixelsPerInch > 0 ? pixelsPerInch : 96; }
+
+int ScreenPixelsPerInch() { return ScreenDensity(); }
 
 void* DefaultBitmap() { return Objects().Stock(kStockDefaultBitmap); }
 

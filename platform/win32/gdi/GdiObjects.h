@@ -139,6 +139,11 @@ class ObjectTable {
 ObjectTable& Objects();
 void ResetObjects();
 
+// The density of the screen the current desktop shows, for GetDeviceCaps(LOGPIXELSX/Y). The
+// desktop sets it from its host; 96 without a desktop and after ResetObjects.
+void SetScreenPixelsPerInch(int pixelsPerInch);
+int ScreenPixelsPerInch();
+
 // The 1 × 1 bitmap a new memory DC starts with (a stock object).
 void* DefaultBitmap();
 

@@ -30,6 +30,7 @@ bool& ThemedLook() {
 Desktop::Desktop(std::unique_ptr<Host> host, GdiHandles gdi)
     : state_(std::make_unique<DesktopState>(std::move(host))), previous_(CurrentDesktop()) {
   if (gdi == GdiHandles::Fresh) gdi::ResetObjects();
+  gdi::SetScreenPixelsPerInch(state_->host ? state_->host->PixelsPerInch() : 96);
   CurrentDesktop() = this;
 }
 
@@ -44,7 +45,10 @@ Desktop::~Desktop() {
     }
     ForceRemoveSubtree(*state_, hwnd);
   }
-  if (CurrentDesktop() == this) CurrentDesktop() = previous_;
+  if (CurrentDesktop() != this) return;
+  CurrentDesktop() = previous_;
+  Host* previousHost = previous_ ? previous_->state_->host.get() : nullptr;
+  gdi::SetScreenPixelsPerInch(previousHost ? previousHost->PixelsPerInch() : 96);
 }
 
 Desktop* Desktop::Current() {

@@ -30,32 +30,80 @@ RECT Normalized(RECT r) {
   return r;
 }
 
-void PlaceScrollBars(FrameLayout& f, DWORD style) {
+void PlaceScrollBars(FrameLayout& f, DWORD style, int dpi) {
   f.vscroll = f.hscroll = f.sizeBox = {};
   const RECT& c = f.client;
-  if (style & WS_VSCROLL) f.vscroll = {c.right, c.top, c.right + kScrollBar, c.bottom};
-  if (style & WS_HSCROLL) f.hscroll = {c.left, c.bottom, c.right, c.bottom + kScrollBar};
+  const int bar = ScaleForDpi(kScrollBar, dpi);
+  if (style & WS_VSCROLL) f.vscroll = {c.right, c.top, c.right + bar, c.bottom};
+  if (style & WS_HSCROLL) f.hscroll = {c.left, c.bottom, c.right, c.bottom + bar};
   if ((style & WS_VSCROLL) && (style & WS_HSCROLL))
-    f.sizeBox = {c.right, c.bottom, c.right + kScrollBar, c.bottom + kScrollBar};
+    f.sizeBox = {c.right, c.bottom, c.right + bar, c.bottom + bar};
 }
 
-void PlaceFrame(FrameLayout& f, SIZE window, DWORD style, DWORD exStyle) {
+void PlaceFrame(FrameLayout& f, SIZE window, DWORD style, DWORD exStyle, int dpi) {
   f.window = {0, 0, std::max<LONG>(window.cx, 0), std::max<LONG>(window.cy, 0)};
-  const int border = BorderWidth(style, exStyle);
-  const int caption = CaptionHeight(style, exStyle);
+  const int border = BorderWidth(style, exStyle, dpi);
+  const int caption = CaptionHeight(style, exStyle, dpi);
   const RECT inner =
       Normalized({border, border, f.window.right - border, f.window.bottom - border});
   f.caption =
       caption ? Normalized({inner.left, inner.top, inner.right, inner.top + caption}) : RECT{};
   f.closeButton = caption && (style & WS_SYSMENU)
-                      ? Normalized({f.caption.right - kCloseButtonWidth, f.caption.top,
-                                    f.caption.right, f.caption.bottom})
+                      ? Normalized({f.caption.right - ScaleForDpi(kCloseButtonWidth, dpi),
+                                    f.caption.top, f.caption.right, f.caption.bottom})
                       : RECT{};
   f.edge = Normalized(
       {inner.left, std::min(inner.top + caption, inner.bottom), inner.right, inner.bottom});
 }
 
 }  // namespace
+
+int ScaleForDpi(int value, int dpi) {
+  if (dpi == 96) return value;
+  return static_cast<int>((static_cast<long long>(value) * dpi + (value < 0 ? -48 : 48)) / 96);
+}
+
+int SystemMetricForDpi(int index, SIZE screen, int dpi) {
+  const int value = SystemMetric(index, screen);
+  switch (index) {
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYCAPTION:
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+    case SM_CXFOCUSBORDER:
+    case SM_CYFOCUSBORDER:
+    case SM_CXFIXEDFRAME:
+    case SM_CYFIXEDFRAME:
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+    case SM_CYMENU:
+    case SM_CXMIN:
+    case SM_CYMIN:
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+    case SM_CXSIZEFRAME:
+    case SM_CYSIZEFRAME:
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+    case SM_CXPADDEDBORDER:
+      return ScaleForDpi(value, dpi);
+    default:
+      return value;  // the screen size, counts and flags
+  }
+}
 
 int SystemMetric(int index, SIZE screen) {
   switch (index) {
@@ -129,51 +177,53 @@ int SystemMetric(int index, SIZE screen) {
   }
 }
 
-int BorderWidth(DWORD style, DWORD exStyle) {
-  if (style & WS_THICKFRAME) return kSizingFrame;
-  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return kFixedFrame;
-  if (style & WS_BORDER) return 1;
+int BorderWidth(DWORD style, DWORD exStyle, int dpi) {
+  if (style & WS_THICKFRAME) return ScaleForDpi(kSizingFrame, dpi);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return ScaleForDpi(kFixedFrame, dpi);
+  if (style & WS_BORDER) return ScaleForDpi(1, dpi);
   return 0;
 }
 
-int CaptionHeight(DWORD style, DWORD exStyle) {
+int CaptionHeight(DWORD style, DWORD exStyle, int dpi) {
   if ((style & WS_CAPTION) != WS_CAPTION) return 0;
-  return (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
+  return ScaleForDpi((exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption, dpi);
 }
 
-int EdgeWidth(DWORD exStyle) {
-  if (exStyle & WS_EX_CLIENTEDGE) return 2;
-  if (exStyle & WS_EX_STATICEDGE) return 1;
+int EdgeWidth(DWORD exStyle, int dpi) {
+  if (exStyle & WS_EX_CLIENTEDGE) return ScaleForDpi(2, dpi);
+  if (exStyle & WS_EX_STATICEDGE) return ScaleForDpi(1, dpi);
   return 0;
 }
 
-FrameInsets InsetsFor(DWORD style, DWORD exStyle) {
-  const int side = BorderWidth(style, exStyle) + EdgeWidth(exStyle);
-  return {side, side + CaptionHeight(style, exStyle), side, side};
+FrameInsets InsetsFor(DWORD style, DWORD exStyle, int dpi) {
+  const int side = BorderWidth(style, exStyle, dpi) + EdgeWidth(exStyle, dpi);
+  return {side, side + CaptionHeight(style, exStyle, dpi), side, side};
 }
 
-FrameLayout LayoutFrame(SIZE window, DWORD style, DWORD exStyle) {
+FrameLayout LayoutFrame(SIZE window, DWORD style, DWORD exStyle, int dpi) {
   FrameLayout f;
-  PlaceFrame(f, window, style, exStyle);
-  const int edge = EdgeWidth(exStyle);
+  PlaceFrame(f, window, style, exStyle, dpi);
+  const int edge = EdgeWidth(exStyle, dpi);
+  const int bar = ScaleForDpi(kScrollBar, dpi);
   RECT c = Normalized(
       {f.edge.left + edge, f.edge.top + edge, f.edge.right - edge, f.edge.bottom - edge});
-  if (style & WS_VSCROLL) c.right = std::max(c.left, c.right - kScrollBar);
-  if (style & WS_HSCROLL) c.bottom = std::max(c.top, c.bottom - kScrollBar);
+  if (style & WS_VSCROLL) c.right = std::max(c.left, c.right - bar);
+  if (style & WS_HSCROLL) c.bottom = std::max(c.top, c.bottom - bar);
   f.client = c;
-  PlaceScrollBars(f, style);
+  PlaceScrollBars(f, style, dpi);
   return f;
 }
 
-FrameLayout LayoutFrameAround(SIZE window, DWORD style, DWORD exStyle, const RECT& client) {
+FrameLayout LayoutFrameAround(SIZE window, DWORD style, DWORD exStyle, const RECT& client,
+                              int dpi) {
   FrameLayout f;
-  PlaceFrame(f, window, style, exStyle);
+  PlaceFrame(f, window, style, exStyle, dpi);
   f.client = client;
-  PlaceScrollBars(f, style);
+  PlaceScrollBars(f, style, dpi);
   return f;
 }
 
-LRESULT HitTestFrame(const FrameLayout& f, DWORD style, POINT p) {
+LRESULT HitTestFrame(const FrameLayout& f, DWORD style, POINT p, int dpi) {
   if (!Contains(f.window, p)) return HTNOWHERE;
   if (Contains(f.client, p)) return HTCLIENT;
   if (Contains(f.vscroll, p)) return HTVSCROLL;
@@ -183,9 +233,10 @@ LRESULT HitTestFrame(const FrameLayout& f, DWORD style, POINT p) {
   if (Contains(f.caption, p)) return HTCAPTION;
   if (style & WS_THICKFRAME) {
     // Corners reach a caption's height along each side, as sizing grips usually do.
-    const int corner = kCaption;
-    const bool left = p.x < kSizingFrame, right = p.x >= f.window.right - kSizingFrame;
-    const bool top = p.y < kSizingFrame, bottom = p.y >= f.window.bottom - kSizingFrame;
+    const int corner = ScaleForDpi(kCaption, dpi);
+    const int frame = ScaleForDpi(kSizingFrame, dpi);
+    const bool left = p.x < frame, right = p.x >= f.window.right - frame;
+    const bool top = p.y < frame, bottom = p.y >= f.window.bottom - frame;
     const bool nearLeft = p.x < corner, nearRight = p.x >= f.window.right - corner;
     const bool nearTop = p.y < corner, nearBottom = p.y >= f.window.bottom - corner;
     if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;

@@ -49,6 +49,10 @@ class Host {
 
   // The screen size.
   virtual SIZE ScreenSize() = 0;
+
+  // The screen's density in pixels per inch (LOGPIXELSX/LOGPIXELSY). 96 is the density every
+  // stored size is written for; sizes above it scale by PixelsPerInch / 96.
+  virtual int PixelsPerInch() { return 96; }
 };
 
 // The host a program gets by default is chosen in one place above both hosts:

@@ -83,6 +83,21 @@ void Cross(HDC dc, const RECT& box, int size, COLORREF color) {
   }
 }
 
+// A classic two-line 3-D edge, each line as thick as the density makes one pixel: at 96 DPI
+// exactly DrawEdge's outer-and-inner edge.
+void DrawScaledEdge(HDC dc, const RECT& r, UINT outer, UINT inner) {
+  const int thickness = std::max(1, ScaleForDpi(1, win32::gdi::ScreenPixelsPerInch()));
+  RECT box = r;
+  if (thickness == 1) {
+    DrawEdge(dc, &box, outer | inner, BF_RECT);
+    return;
+  }
+  for (UINT line : {outer, inner})
+    for (int i = 0; i < thickness; ++i) {
+      DrawEdge(dc, &box, line, BF_RECT | BF_ADJUST);
+    }
+}
+
 void PaintArrow(HDC dc, const RECT& r, Direction dir, bool enabled, bool pressed) {
   if (IsEmptyRect(r)) return;
   if (VisualStylesEnabled()) {
@@ -137,26 +152,30 @@ void PaintThumb(HDC dc, const RECT& r, bool vertical, bool pressed) {
 void PaintEdge(HDC dc, const RECT& edge, DWORD exStyle) {
   if (IsEmptyRect(edge)) return;
   const bool themed = VisualStylesEnabled();
+  const int dpi = win32::gdi::ScreenPixelsPerInch();
   if (exStyle & WS_EX_CLIENTEDGE) {
     if (themed) {
-      Frame(dc, edge, kThemedBorder);
-      Frame(dc, {edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1},
-            GetSysColor(COLOR_WINDOW));
+      // The border line as thick as a pixel at this density, the window colour inside it.
+      const int line = std::max(1, ScaleForDpi(1, dpi)), width = EdgeWidth(exStyle, dpi);
+      for (int i = 0; i < width; ++i)
+        Frame(dc, {edge.left + i, edge.top + i, edge.right - i, edge.bottom - i},
+              i < line ? kThemedBorder : GetSysColor(COLOR_WINDOW));
     } else {
-      RECT r = edge;
-      DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+      DrawScaledEdge(dc, edge, BDR_SUNKENOUTER, BDR_SUNKENINNER);
     }
   } else if (exStyle & WS_EX_STATICEDGE) {
     RECT r = edge;
-    if (themed)
-      Frame(dc, r, kThemedBorder);
-    else
-      DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    if (themed) {
+      for (int i = 0; i < EdgeWidth(exStyle, dpi); ++i)
+        Frame(dc, {r.left + i, r.top + i, r.right - i, r.bottom - i}, kThemedBorder);
+    } else {
+      for (int i = 0; i < EdgeWidth(exStyle, dpi); ++i) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    }
   }
 }
 
 void PaintBorder(HDC dc, const FrameLayout& f, DWORD style, DWORD exStyle, bool active) {
-  const int border = BorderWidth(style, exStyle);
+  const int border = BorderWidth(style, exStyle, win32::gdi::ScreenPixelsPerInch());
   if (border == 0) return;
   const bool themed = VisualStylesEnabled();
   if (border == 1) {
@@ -171,8 +190,7 @@ void PaintBorder(HDC dc, const FrameLayout& f, DWORD style, DWORD exStyle, bool 
   if (themed) {
     Frame(dc, f.window, active ? kThemedFrameActive : kThemedFrameInactive);
   } else {
-    RECT outer = f.window;
-    DrawEdge(dc, &outer, EDGE_RAISED, BF_RECT);
+    DrawScaledEdge(dc, f.window, BDR_RAISEDOUTER, BDR_RAISEDINNER);
   }
 }
 
@@ -203,14 +221,16 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
     }
     text = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
   }
-  RECT textRect{f.caption.left + 8, f.caption.top,
+  const int dpi = win32::gdi::ScreenPixelsPerInch();
+  RECT textRect{f.caption.left + ScaleForDpi(8, dpi), f.caption.top,
                 f.closeButton.left > 0 ? f.closeButton.left : f.caption.right, f.caption.bottom};
   if (HICON icon = w.ShownIcon()) {
-    const int y = f.caption.top + (f.caption.bottom - f.caption.top - 16) / 2;
-    DrawIconEx(dc, textRect.left, y, icon, 16, 16, 0, nullptr, DI_NORMAL);
-    textRect.left += 16 + 6;
+    const int size = ScaleForDpi(16, dpi);
+    const int y = f.caption.top + (f.caption.bottom - f.caption.top - size) / 2;
+    DrawIconEx(dc, textRect.left, y, icon, size, size, 0, nullptr, DI_NORMAL);
+    textRect.left += size + ScaleForDpi(6, dpi);
   }
-  const HFONT font = CreateFontA(-12, 0, 0, 0, themed ? FW_NORMAL : FW_BOLD, 0, 0, 0,
+  const HFONT font = CreateFontA(ScaleForDpi(-12, dpi), 0, 0, 0, themed ? FW_NORMAL : FW_BOLD, 0, 0, 0,
                                  DEFAULT_CHARSET, 0, 0, 0, 0, "Segoe UI");
   const HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
@@ -221,12 +241,13 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
   DeleteObject(font);
   if (!IsEmptyRect(f.closeButton)) {
     if (themed) {
-      Cross(dc, f.closeButton, 10, text);
+      Cross(dc, f.closeButton, ScaleForDpi(10, dpi), text);
     } else {
-      RECT button{f.closeButton.left + 2, f.closeButton.top + 2, f.closeButton.right - 2,
-                  f.closeButton.bottom - 2};
+      const int inset = ScaleForDpi(2, dpi);
+      RECT button{f.closeButton.left + inset, f.closeButton.top + inset,
+                  f.closeButton.right - inset, f.closeButton.bottom - inset};
       DrawEdge(dc, &button, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-      Cross(dc, button, 8, GetSysColor(COLOR_BTNTEXT));
+      Cross(dc, button, ScaleForDpi(8, dpi), GetSysColor(COLOR_BTNTEXT));
     }
   }
 }
@@ -270,7 +291,8 @@ void PaintScrollBar(HDC dc, const RECT& bar, bool vertical, const ScrollValues& 
 void PaintNonClient(DesktopState& d, Window& w) {
   const Region clip = VisibleRegion(d, w, DCArea::NonClient, false);
   if (clip.IsEmpty()) return;
-  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client);
+  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client,
+                                            win32::gdi::ScreenPixelsPerInch());
   const HDC dc = IssueDC(d, w, DCArea::Window, clip, DCKind::Window);
   const bool active = w.ncActive;
   PaintBorder(dc, f, w.style, w.exStyle, active);
@@ -287,7 +309,8 @@ void PaintNonClient(DesktopState& d, Window& w) {
 }
 
 void RedrawScrollBar(DesktopState& d, Window& w, int bar) {
-  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client);
+  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client,
+                                            win32::gdi::ScreenPixelsPerInch());
   const RECT& rect = bar == SB_VERT ? f.vscroll : f.hscroll;
   if (IsEmptyRect(rect)) return;
   const POINT o = SurfaceOrigin(d, w);

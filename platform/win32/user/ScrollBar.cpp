@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "win32/gdi/GdiObjects.h"
 #include "win32/user/FrameGeometry.h"
 #include "win32/user/NonClientPaint.h"
 #include "win32/user/WindowTree.h"
@@ -39,7 +40,8 @@ void Notify(HWND hwnd, int bar, WORD request, int pos) {
 }
 
 RECT BarRect(const Window& w, int bar) {
-  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client);
+  const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client,
+                                            win32::gdi::ScreenPixelsPerInch());
   return bar == SB_VERT ? f.vscroll : f.hscroll;
 }
 

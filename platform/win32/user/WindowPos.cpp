@@ -417,16 +417,27 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) {
 }
 
 int GetSystemMetrics(int index) {
+  return GetSystemMetricsForDpi(index, static_cast<UINT>(win32::gdi::ScreenPixelsPerInch()));
+}
+
+int GetSystemMetricsForDpi(int index, UINT dpi) {
+  if (dpi == 0 || dpi > 0x7FFF) return 0;
   DesktopState* d = CurrentState();
   const SIZE screen = d && d->host ? d->host->ScreenSize() : SIZE{1024, 768};
-  return SystemMetric(index, screen);
+  return SystemMetricForDpi(index, screen, static_cast<int>(dpi));
 }
 
 BOOL AdjustWindowRectEx(LPRECT rc, DWORD style, BOOL menu, DWORD exStyle) {
-  if (!rc) return FALSE;
-  const FrameInsets in = InsetsFor(style, exStyle);
+  return AdjustWindowRectExForDpi(rc, style, menu, exStyle,
+                                  static_cast<UINT>(win32::gdi::ScreenPixelsPerInch()));
+}
+
+BOOL AdjustWindowRectExForDpi(LPRECT rc, DWORD style, BOOL menu, DWORD exStyle, UINT dpiValue) {
+  if (!rc || dpiValue == 0 || dpiValue > 0x7FFF) return FALSE;
+  const int dpi = static_cast<int>(dpiValue);
+  const FrameInsets in = InsetsFor(style, exStyle, dpi);
   rc->left -= in.left;
-  rc->top -= in.top + (menu ? SystemMetric(SM_CYMENU, {}) : 0);
+  rc->top -= in.top + (menu ? SystemMetricForDpi(SM_CYMENU, {}, dpi) : 0);
   rc->right += in.right;
   rc->bottom += in.bottom;
   return TRUE;

@@ -181,6 +181,27 @@ TEST(FrameGeometry, SystemMetricsAtNinetySixDpi) {
   for (const auto& c : cases) EXPECT_EQ(SystemMetric(c.index, {1024, 768}), c.value) << c.index;
 }
 
+TEST(FrameGeometry, SizesFollowTheDensityAndTheScreenSizeDoesNot) {
+  const struct {
+    int index, at144, at192;
+  } cases[] = {{SM_CXSCREEN, 1024, 1024}, {SM_CXVSCROLL, 26, 34}, {SM_CYCAPTION, 39, 52},
+               {SM_CXSIZEFRAME, 6, 8},    {SM_CXEDGE, 3, 4},      {SM_CXMENUCHECK, 20, 26},
+               {12345, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SystemMetricForDpi(c.index, {1024, 768}, 96), SystemMetric(c.index, {1024, 768}));
+    EXPECT_EQ(SystemMetricForDpi(c.index, {1024, 768}, 144), c.at144) << c.index;
+    EXPECT_EQ(SystemMetricForDpi(c.index, {1024, 768}, 192), c.at192) << c.index;
+  }
+  // The frame of the demonstration's window: 8 wider and 34 taller than its client area at 96
+  // DPI, twice that at 192.
+  const DWORD style = WS_OVERLAPPEDWINDOW;
+  EXPECT_TRUE(Same(LayoutFrame({449, 323}, style, 0).client, {4, 30, 445, 319}));
+  EXPECT_TRUE(Same(LayoutFrame({898, 646}, style, 0, 192).client, {8, 60, 890, 638}));
+  const FrameLayout dense = LayoutFrame({898, 646}, style | WS_VSCROLL, WS_EX_CLIENTEDGE, 192);
+  EXPECT_EQ(dense.vscroll.right - dense.vscroll.left, 34);
+  EXPECT_EQ(HitTestFrame(dense, style, {6, 300}, 192), HTLEFT) << "the sizing frame is 8 wide";
+}
+
 TEST(ScrollBarGeometry, NormalizedFollowsSetScrollInfoRules) {
   const struct {
     ScrollValues in, out;
