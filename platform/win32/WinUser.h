@@ -360,7 +360,9 @@ struct MINMAXINFO {
 ATOM RegisterClassExA(const WNDCLASSEXA* wc);
 #define RegisterClassEx RegisterClassExA
 ATOM RegisterClassA(const WNDCLASSA* wc);
-#define RegisterClass RegisterClassA
+// A function rather than the usual macro: the class library has its own RegisterClass(TClass),
+// which a macro would rename behind its back; as an overload both keep working.
+inline ATOM RegisterClass(const WNDCLASSA* wc) { return RegisterClassA(wc); }
 BOOL UnregisterClassA(LPCSTR name, HINSTANCE instance);
 BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR name, WNDCLASSEXA* wc);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
