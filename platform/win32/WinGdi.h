@@ -159,9 +159,6 @@ struct ICONINFO {
 };
 
 // Device contexts.
-// GetDeviceCaps: every surface has 32 bits per pixel in one plane, at 96 pixels per inch.
-constexpr int BITSPIXEL = 12, PLANES = 14, LOGPIXELSX = 88, LOGPIXELSY = 90;
-int GetDeviceCaps(HDC dc, int index);
 // Drawing is never batched: there is nothing to flush.
 BOOL GdiFlush();
 HDC CreateCompatibleDC(HDC dc);

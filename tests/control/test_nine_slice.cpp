@@ -98,6 +98,8 @@ TEST(NineSlicePieces, SumsStopAtTheEndsOfTheIntRange) {
   for (const int margin : {kMax, -kMax, kMin})
     NineSliceBlt(dest.Canvas()->Handle(), 0, 0, kMax, 8, source.Canvas()->Handle(), 0, 0, 7, 7,
                  margin, margin, true);
+}
+
 // On a denser screen the destination's corners are larger than the source's: the source corners
 // stay 3 x 4 and stretch into 6 x 8, and every edge and the centre start past the larger corners.
 TEST(NineSlicePieces, DestinationCornersOfTheirOwnSize) {

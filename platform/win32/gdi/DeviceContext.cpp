@@ -37,21 +37,6 @@ T Exchange(HDC hdc, T failure, F&& access) {
 
 }  // namespace
 
-int GetDeviceCaps(HDC hdc, int index) {
-  if (!ResolveDC(hdc)) return 0;
-  switch (index) {
-    case BITSPIXEL:
-      return 32;
-    case PLANES:
-      return 1;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return 96;
-    default:
-      return 0;
-  }
-}
-
 BOOL GdiFlush() {
   return TRUE;
 }
