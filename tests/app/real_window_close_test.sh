@@ -32,18 +32,27 @@ visible_windows() {
   xdotool search --onlyvisible --classname "^$(basename "$demo")\$" 2>/dev/null | sort
 }
 
-# Waits up to 5 s until the program shows $1 windows.
-wait_for_windows() {
+# True once the program shows $1 windows, waiting up to 5 s.
+shows_windows() {
   for _ in $(seq 1 50); do
     [ "$(visible_windows | grep -c .)" = "$1" ] && return 0
     sleep 0.1
   done
-  fail "the program does not show $1 windows but $(visible_windows | grep -c .)"
+  return 1
 }
 
+wait_for_windows() {
+  shows_windows "$1" || fail "the program does not show $1 windows but $(visible_windows | grep -c .)"
+}
+
+# A click that arrives while a slow (sanitized) program is still starting up can be lost, so the
+# field is clicked again while no list has appeared.
 open_drop_down() {
-  xdotool mousemove --window "$wid" 378 38 click 1  # the first drop-down list's field
-  wait_for_windows 2
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$wid" 378 38 click 1  # the first drop-down list's field
+    shows_windows 2 && return 0
+  done
+  fail "the drop-down list did not open: $(visible_windows | grep -c .) windows"
 }
 
 close_and_check() {

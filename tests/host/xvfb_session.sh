@@ -84,8 +84,9 @@ xvfb_start() {
   done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY accepts no connection"
   unset WAYLAND_DISPLAY ZEST_HEADLESS SDL_VIDEODRIVER
-  # For sanitizer builds: leaks of the system's libraries are not the program's.
-  export LSAN_OPTIONS="suppressions=$xvfb_session_dir/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  # For sanitizer builds: leaks of the system's libraries are not the program's. The list of
+  # suppressions used is not printed: a clean exit prints nothing, sanitized or not.
+  export LSAN_OPTIONS="suppressions=$xvfb_session_dir/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
 xvfb_run_program() {

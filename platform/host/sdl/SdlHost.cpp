@@ -313,8 +313,12 @@ void SdlHost::State::Wait(int timeoutMs) {
   const int signalFd = QuitSignalFd();
   if (x11.display) {
     if (x11::EventsAlreadyRead(x11)) return;
+    // In slices: an event that SDL or Xlib took off the connection behind our back leaves
+    // nothing to read on it, and must not leave the program asleep until the next input.
+    constexpr int kSliceMs = 100;
+    const int slice = timeoutMs < 0 ? kSliceMs : std::min(timeoutMs, kSliceMs);
     pollfd fds[2] = {{x11.fd, POLLIN, 0}, {signalFd, POLLIN, 0}};
-    poll(fds, signalFd >= 0 ? 2 : 1, timeoutMs);  // EINTR: a signal, seen by the caller
+    poll(fds, signalFd >= 0 ? 2 : 1, slice);  // EINTR: a signal, seen by the caller
     return;
   }
   // Other drivers: SDL's wait, in slices short enough for a signal to be seen soon.
