@@ -16,14 +16,6 @@ COLORREF RGBOf(TColor Color) {
   return static_cast<COLORREF>(ColorToRGB(Color));
 }
 
-// HeaderHeight is used as given; sums with it stop at the ends of the int range rather than
-// wrap around.
-int AddClamped(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(
-      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // LB_SETITEMHEIGHT carries the height in the low word, the high word zero.
 LPARAM RowHeightParam(int Height) {
   return static_cast<LPARAM>(static_cast<std::uint16_t>(Height));
@@ -36,13 +28,6 @@ constexpr int kMaxRowHeight = 255;
 
 int RowHeightOf(int Value) {
   return std::clamp(Value, kMinRowHeight, kMaxRowHeight);
-}
-
-// a + b + c, saturated at the ends of the int range: margins and extents are used as given, and
-// their sums must not wrap around.
-int SaturatedSum(long long a, long long b, long long c = 0) {
-  return static_cast<int>(std::clamp<long long>(a + b + c, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -220,12 +205,12 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
   const int SX = Source.X, SY = Source.Y, SW = Source.Width, SH = Source.Height;
   const int MX = MarginX, MY = MarginY, DX = DestMarginX, DY = DestMarginY;
   const long long mx = MX, my = MY, dx = DX, dy = DY;  // negated and doubled without leaving the range
-  const int XR = SaturatedSum(X, W, -dx), SXR = SaturatedSum(SX, SW, -mx);
-  const int YB = SaturatedSum(Y, H, -dy), SYB = SaturatedSum(SY, SH, -my);
-  const int XM = SaturatedSum(X, dx), SXM = SaturatedSum(SX, mx);
-  const int YM = SaturatedSum(Y, dy), SYM = SaturatedSum(SY, my);
-  const int WM = SaturatedSum(W, -2 * dx), SWM = SaturatedSum(SW, -2 * mx);
-  const int HM = SaturatedSum(H, -2 * dy), SHM = SaturatedSum(SH, -2 * my);
+  const int XR = ZestSaturatedSum(X, W, -dx), SXR = ZestSaturatedSum(SX, SW, -mx);
+  const int YB = ZestSaturatedSum(Y, H, -dy), SYB = ZestSaturatedSum(SY, SH, -my);
+  const int XM = ZestSaturatedSum(X, dx), SXM = ZestSaturatedSum(SX, mx);
+  const int YM = ZestSaturatedSum(Y, dy), SYM = ZestSaturatedSum(SY, my);
+  const int WM = ZestSaturatedSum(W, -2 * dx), SWM = ZestSaturatedSum(SW, -2 * mx);
+  const int HM = ZestSaturatedSum(H, -2 * dy), SHM = ZestSaturatedSum(SH, -2 * my);
   // Corners are copied 1:1 unless the destination's are of another size.
   const bool corners = DX != MX || DY != MY;
   return {{
@@ -512,7 +497,7 @@ void TZestListBox::Dispatch(void* Message) {
 void TZestListBox::WMNCCalcSize(TMessage* Message) {
   if (Message->WParam && FShowHeader) {
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message->LParam);
-    params->rgrc[0].top = AddClamped(params->rgrc[0].top, FHeaderHeight);
+    params->rgrc[0].top = ZestSaturatedSum(params->rgrc[0].top, FHeaderHeight);
   }
   Message->Result = 0;
 }

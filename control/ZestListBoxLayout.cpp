@@ -16,14 +16,12 @@ UINT AlignmentFormat(TAlignment Alignment) {
   }
 }
 
-// HeaderHeight is used as given; sums with it stop at the ends of the int range rather than
-// wrap around.
-LONG AddClamped(long long a, long long b) {
-  return static_cast<LONG>(std::clamp<long long>(a + b, std::numeric_limits<LONG>::min(),
-                                                 std::numeric_limits<LONG>::max()));
-}
-
 }  // namespace
+
+int ZestSaturatedSum(long long a, long long b, long long c) {
+  return static_cast<int>(std::clamp<long long>(a + b + c, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
 
 TZestRowLayout ZestRowLayout(const TZestRowState& State) {
   TZestRowLayout layout;
@@ -53,12 +51,12 @@ TZestRowLayout ZestRowLayout(const TZestRowState& State) {
 
 RECT ZestExTextRect(const TZestRowLayout& Layout, int CaptionHeight) {
   RECT r = Layout.CaptionRect;
-  r.top = AddClamped(r.top, static_cast<long long>(CaptionHeight) + Layout.Gap);
+  r.top = ZestSaturatedSum(r.top, static_cast<long long>(CaptionHeight) + Layout.Gap);
   return r;
 }
 
 RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight, int BandInset) {
-  return {BandInset, BandInset, WindowWidth - BandInset, AddClamped(HeaderHeight, BandInset)};
+  return {BandInset, BandInset, WindowWidth - BandInset, ZestSaturatedSum(HeaderHeight, BandInset)};
 }
 
 RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight, int BandInset, int TextInset) {
@@ -74,6 +72,6 @@ UINT ZestHeaderTextFormat(TAlignment Alignment) {
 
 RECT ZestBackgroundRect(const RECT& Client, int LastRowBottom) {
   RECT r = Client;
-  r.top = std::min<LONG>(AddClamped(Client.top, std::max(LastRowBottom, 0)), Client.bottom);
+  r.top = std::min<LONG>(ZestSaturatedSum(Client.top, std::max(LastRowBottom, 0)), Client.bottom);
   return r;
 }
