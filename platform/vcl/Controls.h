@@ -31,6 +31,7 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1,
                CM_ENABLEDCHANGED = CM_BASE + 12, CM_COLORCHANGED = CM_BASE + 13,
                CM_FONTCHANGED = CM_BASE + 14, CM_CTL3DCHANGED = CM_BASE + 16,
                CM_PARENTCTL3DCHANGED = CM_BASE + 17, CM_TEXTCHANGED = CM_BASE + 18,
+               CM_SHOWHINTCHANGED = CM_BASE + 23, CM_PARENTSHOWHINTCHANGED = CM_BASE + 24,
                CM_ENTER = CM_BASE + 26, CM_EXIT = CM_BASE + 27, CM_RELEASE = CM_BASE + 33,
                CM_TABSTOPCHANGED = CM_BASE + 40, CM_RECREATEWND = CM_BASE + 51,
                CM_BORDERCHANGED = CM_BASE + 59;
@@ -85,6 +86,29 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TWndMethod = std::function<void(TMessage& Message)>;
+
+// Dragging, docking and the context menu: published so that stored forms naming them read; no
+// drag, dock or context menu happens yet, so they are stored and read back only.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum THelpType { htKeyword, htContext };
+enum TImeMode {
+  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha,
+  imHira, imSKata, imKata, imChinese, imSHanguel, imHanguel
+};
+using THelpContext = int;
+class TDragObject;
+class TDragDockObject;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TContextPopupEvent =
+    std::function<void(TObject* Sender, const TPoint& MousePos, bool& Handled)>;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
@@ -194,6 +218,48 @@ class TControl : public TComponent {
   void SetHint(const AnsiString& Value) { FHint = Value; }
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value) { FCursor = Value; }
+  // Whether the hint shows; with ParentShowHint (the default) the parent's choice. Setting
+  // ShowHint ends following the parent, and a change passes down to the children that follow.
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+
+  // Stored and read back only (nothing behind them yet): PopupMenu, BiDiMode, ParentBiDiMode,
+  // DragCursor, DragKind, DragMode, HelpType, HelpKeyword, HelpContext and the drag, dock and
+  // context-menu events below.
+  TComponent* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value) { FParentBiDiMode = Value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType Value) { FHelpType = Value; }
+  const AnsiString& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const AnsiString& Value) { FHelpKeyword = Value; }
+  THelpContext HelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext Value) { FHelpContext = Value; }
+  const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = std::move(Value); }
+  const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent Value) { FOnDragOver = std::move(Value); }
+  const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = std::move(Value); }
+  const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent Value) { FOnStartDrag = std::move(Value); }
+  const TEndDragEvent& OnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDragEvent Value) { FOnEndDock = std::move(Value); }
+  const TStartDockEvent& OnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDockEvent Value) { FOnStartDock = std::move(Value); }
+  const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
   // The caption of labels, check boxes and forms; the window text of windowed controls.
   AnsiString Caption() const { return GetText(); }
   void SetCaption(const AnsiString& Value) { SetText(Value); }
@@ -293,6 +359,24 @@ class TControl : public TComponent {
   bool FParentCtl3D = true;
   AnsiString FHint;
   TCursor FCursor = crDefault;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TComponent* FPopupMenu = nullptr;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  TCursor FDragCursor = -12;  // crDrag
+  TDragKind FDragKind = dkDrag;
+  TDragMode FDragMode = dmManual;
+  THelpType FHelpType = htContext;
+  AnsiString FHelpKeyword;
+  THelpContext FHelpContext = 0;
+  TDragDropEvent FOnDragDrop;
+  TDragOverEvent FOnDragOver;
+  TEndDragEvent FOnEndDrag;
+  TStartDragEvent FOnStartDrag;
+  TEndDragEvent FOnEndDock;
+  TStartDockEvent FOnStartDock;
+  TContextPopupEvent FOnContextPopup;
   TControlState FControlState;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TWndMethod FWindowProc;
@@ -340,6 +424,11 @@ class TWinControl : public TControl {
   void SetBevelOuter(TBevelCut Value);
   TBevelEdges BevelEdges() const { return FBevelEdges; }
   void SetBevelEdges(TBevelEdges Value);
+  // The input method: stored and read back only.
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  const AnsiString& ImeName() const { return FImeName; }
+  void SetImeName(const AnsiString& Value) { FImeName = Value; }
   int BevelWidth() const { return FBevelWidth; }
   void SetBevelWidth(int Value);
 
@@ -469,6 +558,8 @@ class TWinControl : public TControl {
   TBevelCut FBevelOuter = bvLowered;
   TBevelEdges FBevelEdges{beLeft, beTop, beRight, beBottom};
   int FBevelWidth = 1;
+  TImeMode FImeMode = imDontCare;
+  AnsiString FImeName;
   int FTabOrder = -1;  // while reading: the stored value, applied when reading ends
   bool FTabStop = false;
   int FAlignLevel = 0;

@@ -11,13 +11,22 @@ constexpr std::array<const char*, 4> kAnchorNames{"akLeft", "akTop", "akRight", 
 constexpr std::array<const char*, 4> kBevelKindNames{"bkNone", "bkTile", "bkSoft", "bkFlat"};
 constexpr std::array<const char*, 4> kBevelCutNames{"bvNone", "bvLowered", "bvRaised", "bvSpace"};
 constexpr std::array<const char*, 4> kBevelEdgeNames{"beLeft", "beTop", "beRight", "beBottom"};
+constexpr std::array<const char*, 4> kBiDiModeNames{"bdLeftToRight", "bdRightToLeft",
+                                                    "bdRightToLeftNoAlign",
+                                                    "bdRightToLeftReadingOnly"};
+constexpr std::array<const char*, 2> kDragKindNames{"dkDrag", "dkDock"};
+constexpr std::array<const char*, 2> kDragModeNames{"dmManual", "dmAutomatic"};
+constexpr std::array<const char*, 2> kHelpTypeNames{"htKeyword", "htContext"};
+constexpr std::array<const char*, 12> kImeModeNames{
+    "imDisable", "imClose", "imOpen",  "imDontCare", "imSAlpha",   "imAlpha",
+    "imHira",    "imSKata", "imKata",  "imChinese",  "imSHanguel", "imHanguel"};
 
 constexpr TIdentMapEntry kCursors[] = {
     {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
     {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
     {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
     {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crNo, "crNo"},
-    {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},
+    {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},     {-12, "crDrag"},
 };
 
 bool IdentToCursor(const AnsiString& Ident, int& Value) {
@@ -53,11 +62,30 @@ const TClassInfo& TControl::StaticClassInfo() {
           .Bool("ParentCtl3D", &TControl::ParentCtl3D, &TControl::SetParentCtl3D, true)
           .Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
           .Bool("Visible", &TControl::Visible, &TControl::SetVisible, true)
+          .Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
+          .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
+          .Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+          .Enum("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode, kBiDiModeNames,
+                bdLeftToRight)
+          .Bool("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode, true)
+          .Int("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, -12, "TCursor")
+          .Enum("DragKind", &TControl::DragKind, &TControl::SetDragKind, kDragKindNames, dkDrag)
+          .Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, kDragModeNames, dmManual)
+          .Enum("HelpType", &TControl::HelpType, &TControl::SetHelpType, kHelpTypeNames, htContext)
+          .Str("HelpKeyword", &TControl::HelpKeyword, &TControl::SetHelpKeyword)
+          .Int("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, 0)
           .Event("OnClick", &TControl::OnClick, &TControl::SetOnClick)
           .Event("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
           .Event("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
           .Event("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-          .Event("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
+          .Event("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp)
+          .Event("OnContextPopup", &TControl::OnContextPopup, &TControl::SetOnContextPopup)
+          .Event("OnDragDrop", &TControl::OnDragDrop, &TControl::SetOnDragDrop)
+          .Event("OnDragOver", &TControl::OnDragOver, &TControl::SetOnDragOver)
+          .Event("OnEndDock", &TControl::OnEndDock, &TControl::SetOnEndDock)
+          .Event("OnEndDrag", &TControl::OnEndDrag, &TControl::SetOnEndDrag)
+          .Event("OnStartDock", &TControl::OnStartDock, &TControl::SetOnStartDock)
+          .Event("OnStartDrag", &TControl::OnStartDrag, &TControl::SetOnStartDrag);
   return info;
 }
 
@@ -74,6 +102,9 @@ const TClassInfo& TWinControl::StaticClassInfo() {
                 bvLowered)
           .Int("BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth, 1)
           .Int("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth, 0)
+          .Enum("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode, kImeModeNames,
+                imDontCare)
+          .Str("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName)
           .Bool("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered,
                 false)
           .Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)

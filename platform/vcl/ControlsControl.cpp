@@ -192,6 +192,19 @@ void TControl::SetParentCtl3D(bool Value) {
   if (Value && FParent && !ReadingState()) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
 }
 
+void TControl::SetShowHint(bool Value) {
+  FParentShowHint = false;
+  if (FShowHint == Value) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  if (FParentShowHint == Value) return;
+  FParentShowHint = Value;
+  if (Value && FParent && !ReadingState()) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+}
+
 // Any change of the font object, in place or by assignment, ends following the parent's font.
 void TControl::FontChanged() {
   FParentFont = false;
@@ -244,6 +257,7 @@ void TControl::ReadState(TReader& Reader) {
   if (FParentColor) Perform(CM_PARENTCOLORCHANGED, 0, 0);
   if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
   if (FParentCtl3D) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+  if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
 void TControl::Loaded() {
@@ -320,6 +334,12 @@ void TControl::Dispatch(void* Message) {
       if (FParentCtl3D && FParent) {
         SetCtl3D(FParent->Ctl3D());
         FParentCtl3D = true;
+      }
+      return;
+    case CM_PARENTSHOWHINTCHANGED:
+      if (FParentShowHint && FParent) {
+        SetShowHint(FParent->ShowHint());
+        FParentShowHint = true;
       }
       return;
     default:

@@ -386,6 +386,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (AControl->FParentColor) AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     if (AControl->FParentFont) AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (AControl->FParentCtl3D) AControl->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+    if (AControl->FParentShowHint) AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
   }
   AControl->UpdateAnchorRules();
   if (windowed) {

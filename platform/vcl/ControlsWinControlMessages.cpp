@@ -223,6 +223,10 @@ bool TWinControl::HandleMessage(TMessage& m) {
       Invalidate();
       for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(CM_PARENTFONTCHANGED, 0, 0);
       return true;
+    case CM_SHOWHINTCHANGED:
+      for (TControl* c : std::vector<TControl*>(FControls))
+        c->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+      return true;
     case CM_CTL3DCHANGED:
       if (FHandle && FBorderStyle == bsSingle) RecreateWnd();
       for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(CM_PARENTCTL3DCHANGED, 0, 0);

@@ -76,6 +76,13 @@ class TListBoxStrings;
 // highlight colours for selected rows, calls DrawItem (OnDrawItem, or a fill and the text 2 px
 // in) for rows 0 and up and only fills the rectangle for -1, draws the focus rectangle after
 // that when the row has the focus, and detaches the canvas.
+// Stored and read back only (nothing behind them yet): AutoComplete and the virtual-list events
+// OnData, OnDataFind and OnDataObject.
+using TLBGetDataEvent = std::function<void(TWinControl* Control, int Index, AnsiString& Data)>;
+using TLBFindDataEvent = std::function<int(TWinControl* Control, AnsiString FindString)>;
+using TLBGetDataObjectEvent =
+    std::function<void(TWinControl* Control, int Index, TObject*& DataObject)>;
+
 class TCustomListBox : public TCustomMultiSelectListControl {
   ZEST_CLASSINFO(TCustomListBox)
  public:
@@ -123,6 +130,22 @@ class TCustomListBox : public TCustomMultiSelectListControl {
   int ItemAtPos(const TPoint& Pos, bool Existing) const;
   TRect ItemRect(int Index) const;
 
+  // Tab stops every TabWidth dialog units (four to an average character); 0 draws tabs as
+  // nothing special. Changing it between 0 and not 0 re-creates the window.
+  int TabWidth() const { return FTabWidth; }
+  void SetTabWidth(int Value);
+  // The width in pixels the rows are said to have (LB_SETHORIZONTALEXTENT); the window keeps it.
+  int ScrollWidth() const;
+  void SetScrollWidth(int Value);
+  bool AutoComplete() const { return FAutoComplete; }
+  void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+  const TLBGetDataEvent& OnData() const { return FOnData; }
+  void SetOnData(TLBGetDataEvent Value) { FOnData = std::move(Value); }
+  const TLBFindDataEvent& OnDataFind() const { return FOnDataFind; }
+  void SetOnDataFind(TLBFindDataEvent Value) { FOnDataFind = std::move(Value); }
+  const TLBGetDataObjectEvent& OnDataObject() const { return FOnDataObject; }
+  void SetOnDataObject(TLBGetDataObjectEvent Value) { FOnDataObject = std::move(Value); }
+
   const TMeasureItemEvent& OnMeasureItem() const { return FOnMeasureItem; }
   void SetOnMeasureItem(TMeasureItemEvent Value) { FOnMeasureItem = std::move(Value); }
   const TDrawItemEvent& OnDrawItem() const { return FOnDrawItem; }
@@ -157,6 +180,12 @@ class TCustomListBox : public TCustomMultiSelectListControl {
   bool FExtendedSelect = true;
   bool FSorted = false;
   bool FIntegralHeight = false;
+  int FTabWidth = 0;
+  int FScrollWidth = 0;
+  bool FAutoComplete = true;
+  TLBGetDataEvent FOnData;
+  TLBFindDataEvent FOnDataFind;
+  TLBGetDataObjectEvent FOnDataObject;
   TMeasureItemEvent FOnMeasureItem;
   TDrawItemEvent FOnDrawItem;
 };
@@ -238,6 +267,9 @@ class TCustomComboBox : public TCustomListControl {
   void SetDropDownCount(int Value) { FDropDownCount = Value; }
   bool DroppedDown() const;
   void SetDroppedDown(bool Value);
+  // Stored and read back only.
+  bool AutoComplete() const { return FAutoComplete; }
+  void SetAutoComplete(bool Value) { FAutoComplete = Value; }
   // The selected item's text; setting it selects the item with that text (ignoring case).
   void SetText(const AnsiString& Value) override;
 
@@ -263,6 +295,7 @@ class TCustomComboBox : public TCustomListControl {
   std::unique_ptr<TStringList> FSaveItems;
   int FSaveItemIndex = -1;
   TComboBoxStyle FStyle = csDropDown;
+  bool FAutoComplete = true;
   int FItemHeight = 16;
   bool FSorted = false;
   int FDropDownCount = 8;

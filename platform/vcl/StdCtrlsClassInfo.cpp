@@ -32,6 +32,13 @@ const TClassInfo& TCustomMultiSelectListControl::StaticClassInfo() {
 const TClassInfo& TCustomListBox::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TCustomListBox, TCustomMultiSelectListControl>("TCustomListBox")
+          .Bool("AutoComplete", &TCustomListBox::AutoComplete, &TCustomListBox::SetAutoComplete,
+                true)
+          .Int("ScrollWidth", &TCustomListBox::ScrollWidth, &TCustomListBox::SetScrollWidth, 0)
+          .Int("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth, 0)
+          .Event("OnData", &TCustomListBox::OnData, &TCustomListBox::SetOnData)
+          .Event("OnDataFind", &TCustomListBox::OnDataFind, &TCustomListBox::SetOnDataFind)
+          .Event("OnDataObject", &TCustomListBox::OnDataObject, &TCustomListBox::SetOnDataObject)
           .Enum("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle,
                 kBorderStyleNames, bsSingle)
           .Bool("ExtendedSelect", &TCustomListBox::ExtendedSelect,
@@ -77,6 +84,8 @@ const TClassInfo& TCheckBox::StaticClassInfo() {
 const TClassInfo& TCustomComboBox::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TCustomComboBox, TCustomListControl>("TCustomComboBox")
+          .Bool("AutoComplete", &TCustomComboBox::AutoComplete, &TCustomComboBox::SetAutoComplete,
+                true)
           .Int("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount,
                8)
           .Int("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight, 16)

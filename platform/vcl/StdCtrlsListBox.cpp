@@ -103,6 +103,31 @@ void TCustomListBox::ChangeScale(int M, int D) {
   if (M != D && D != 0 && FStyle != lbStandard) SetItemHeight(MulDiv(FItemHeight, M, D));
 }
 
+void TCustomListBox::SetTabWidth(int Value) {
+  Value = std::max(Value, 0);
+  if (Value == FTabWidth) return;
+  const bool styleChanges = (Value == 0) != (FTabWidth == 0);
+  FTabWidth = Value;
+  if (styleChanges) {
+    RecreateWnd();
+  } else if (HandleAllocated()) {
+    SendMessageA(Handle(), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&FTabWidth));
+    Invalidate();
+  }
+}
+
+int TCustomListBox::ScrollWidth() const {
+  if (!HandleAllocated()) return FScrollWidth;
+  return static_cast<int>(
+      SendMessageA(const_cast<TCustomListBox*>(this)->Handle(), LB_GETHORIZONTALEXTENT, 0, 0));
+}
+
+void TCustomListBox::SetScrollWidth(int Value) {
+  FScrollWidth = std::max(Value, 0);
+  if (HandleAllocated())
+    SendMessageA(Handle(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(FScrollWidth), 0);
+}
+
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TCustomMultiSelectListControl::CreateParams(Params);
   CreateSubClass(Params, WC_LISTBOXA);
@@ -112,6 +137,7 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
   if (FSorted) Params.Style |= LBS_SORT;
   if (FMultiSelect) Params.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
   if (!FIntegralHeight) Params.Style |= LBS_NOINTEGRALHEIGHT;
+  if (FTabWidth != 0) Params.Style |= LBS_USETABSTOPS;
   AddBorderStyle(Params, FBorderStyle);
   Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
@@ -119,6 +145,9 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 // The new window gets the last one's strings, then its current index and top row.
 void TCustomListBox::CreateWnd() {
   TCustomMultiSelectListControl::CreateWnd();
+  if (FTabWidth != 0) SendMessageA(Handle(), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&FTabWidth));
+  if (FScrollWidth != 0)
+    SendMessageA(Handle(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(FScrollWidth), 0);
   if (!FSaveItems) return;
   const std::unique_ptr<TStringList> saved = std::move(FSaveItems);
   FItems->RestoreFrom(*saved);
