@@ -99,6 +99,11 @@ int SystemMetricForDpi(int index, SIZE screen, int dpi) {
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK:
     case SM_CXPADDEDBORDER:
+    case SM_CYSMCAPTION:
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+    case SM_CXMINTRACK:
+    case SM_CYMINTRACK:
       return ScaleForDpi(value, dpi);
     default:
       return value;  // the screen size, counts and flags

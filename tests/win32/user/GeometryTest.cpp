@@ -186,12 +186,19 @@ TEST(FrameGeometry, SizesFollowTheDensityAndTheScreenSizeDoesNot) {
     int index, at144, at192;
   } cases[] = {{SM_CXSCREEN, 1024, 1024}, {SM_CXVSCROLL, 26, 34}, {SM_CYCAPTION, 39, 52},
                {SM_CXSIZEFRAME, 6, 8},    {SM_CXEDGE, 3, 4},      {SM_CXMENUCHECK, 20, 26},
-               {12345, 0, 0}};
+               {SM_CYSMCAPTION, 30, 40},  {SM_CXDRAG, 6, 8},      {SM_CYMINTRACK, 59, 78},
+               {SM_CMOUSEBUTTONS, 3, 3},  {12345, 0, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(SystemMetricForDpi(c.index, {1024, 768}, 96), SystemMetric(c.index, {1024, 768}));
     EXPECT_EQ(SystemMetricForDpi(c.index, {1024, 768}, 144), c.at144) << c.index;
     EXPECT_EQ(SystemMetricForDpi(c.index, {1024, 768}, 192), c.at192) << c.index;
   }
+  // A tool window's caption is the short one at every density, as the metric says.
+  for (const int dpi : {96, 192})
+    EXPECT_EQ(LayoutFrame({400, 300}, WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, dpi).client.top,
+              SystemMetricForDpi(SM_CYFIXEDFRAME, {}, dpi) +
+                  SystemMetricForDpi(SM_CYSMCAPTION, {}, dpi))
+        << dpi;
   // The frame of the demonstration's window: 8 wider and 34 taller than its client area at 96
   // DPI, twice that at 192.
   const DWORD style = WS_OVERLAPPEDWINDOW;
