@@ -9,16 +9,12 @@
 #include "win32/controls/ControlLook.h"
 #include "win32/controls/ListBox.h"
 #include "win32/controls/TypeAhead.h"
+#include "win32/user/ThemePalette.h"
 
 namespace win32::controls {
 
 namespace {
 
-// The themed field looks like a flat button.
-constexpr COLORREF kThemedFace = RGB(225, 225, 225);
-constexpr COLORREF kThemedBorder = RGB(173, 173, 173);
-constexpr COLORREF kThemedFocusBorder = RGB(0, 120, 215);
-constexpr COLORREF kThemedDroppedFace = RGB(204, 228, 247);
 constexpr int kTextInset = 2;
 constexpr LPARAM kAltBit = LPARAM{1} << 29;
 
@@ -328,8 +324,8 @@ void ComboBox::Paint(HDC dc) {
   const int buttonWidth = GetSystemMetrics(SM_CXVSCROLL);
   RECT text;
   if (themed) {
-    FillSolid(dc, client, dropped_ ? kThemedDroppedFace : kThemedFace);
-    FrameSolid(dc, client, focused_ || dropped_ ? kThemedFocusBorder : kThemedBorder);
+    FillSolid(dc, client, dropped_ ? theme::kPressedFace : theme::kButtonFace);
+    FrameSolid(dc, client, focused_ || dropped_ ? theme::kAccent : theme::kButtonBorder);
     const RECT button{client.right - buttonWidth, client.top + 1, client.right - 1,
                       client.bottom - 1};
     DrawDropButton(dc, button, dropped_, !enabled, true);

@@ -6,20 +6,11 @@
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/Desktop.h"
 #include "win32/user/FrameGeometry.h"
+#include "win32/user/ThemePalette.h"
 
 namespace win32::controls {
 
 namespace {
-
-// The themed palette (common controls 6 on a light theme).
-constexpr COLORREF kThemedBorder = RGB(51, 51, 51);
-constexpr COLORREF kThemedBorderDisabled = RGB(204, 204, 204);
-constexpr COLORREF kThemedPressedBorder = RGB(0, 84, 153);
-constexpr COLORREF kThemedPressedFill = RGB(204, 228, 247);
-constexpr COLORREF kThemedButtonFill = RGB(225, 225, 225);
-constexpr COLORREF kThemedButtonBorder = RGB(173, 173, 173);
-constexpr COLORREF kThemedAccent = RGB(0, 120, 215);
-constexpr COLORREF kThemedArrow = RGB(96, 96, 96);
 
 // The check mark, seven columns wide: each column's first row inside a 9 x 9 interior. Classic
 // columns are three pixels tall, themed ones two.
@@ -107,18 +98,18 @@ void DrawCheckBoxGlyph(HDC dc, POINT at, const CheckGlyph& g, bool themed) {
   RECT box{at.x, at.y, at.x + CheckBoxSize(), at.y + CheckBoxSize()};
   COLORREF mark;
   if (themed) {
-    COLORREF border = g.disabled ? kThemedBorderDisabled : kThemedBorder;
+    COLORREF border = g.disabled ? theme::kDisabledMark : theme::kCheckBorder;
     COLORREF fill = GetSysColor(COLOR_WINDOW);
     if (g.pushed && !g.disabled) {
-      border = kThemedPressedBorder;
-      fill = kThemedPressedFill;
+      border = theme::kPressedBorder;
+      fill = theme::kPressedFace;
     }
     FillSolid(dc, box, fill);
     for (int i = 0, n = std::max(1, Scaled(1)); i < n; ++i) {
       FrameSolid(dc, box, border);
       InflateRect(&box, -1, -1);
     }
-    mark = g.disabled ? kThemedBorderDisabled : kThemedBorder;
+    mark = g.disabled ? theme::kDisabledMark : theme::kCheckBorder;
   } else {
     DrawThickEdge(dc, box, EDGE_SUNKEN, BF_RECT);
     const int edge = Scaled(2);
@@ -139,14 +130,14 @@ void DrawCheckBoxGlyph(HDC dc, POINT at, const CheckGlyph& g, bool themed) {
 RECT DrawPushButtonFace(HDC dc, const RECT& rc, const ButtonFace& f, bool themed) {
   RECT face = rc;
   if (themed) {
-    COLORREF fill = kThemedButtonFill;
-    COLORREF border = (f.isDefault || f.focused) ? kThemedAccent : kThemedButtonBorder;
+    COLORREF fill = theme::kButtonFace;
+    COLORREF border = (f.isDefault || f.focused) ? theme::kAccent : theme::kButtonBorder;
     if (f.disabled) {
-      fill = RGB(204, 204, 204);
-      border = RGB(191, 191, 191);
+      fill = theme::kDisabledButtonFace;
+      border = theme::kDisabledButtonBorder;
     } else if (f.pushed) {
-      fill = kThemedPressedFill;
-      border = kThemedPressedBorder;
+      fill = theme::kPressedFace;
+      border = theme::kPressedBorder;
     }
     FillSolid(dc, face, fill);
     FrameSolid(dc, face, border);
@@ -194,7 +185,7 @@ void DrawDropButton(HDC dc, const RECT& rc, bool pushed, bool disabled, bool the
   const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   if (themed) {
     // A chevron: two diagonal strokes, two pixels thick, meeting at the bottom.
-    const COLORREF color = disabled ? kThemedBorderDisabled : kThemedArrow;
+    const COLORREF color = disabled ? theme::kDisabledMark : theme::kGlyph;
     const POINT origin{centre.x - Scaled(4), centre.y - Scaled(2)};
     for (int i = 0; i < 4; ++i) {
       for (int t = 0; t < 2; ++t) {

@@ -6,23 +6,12 @@
 #include "win32/user/FrameGeometry.h"
 #include "win32/user/Paint.h"
 #include "win32/user/ScrollBar.h"
+#include "win32/user/ThemePalette.h"
 #include "win32/user/WindowTree.h"
 
 namespace win32::user {
 
 namespace {
-
-// Colours of the themed look (the flat scroll bars and frames of common controls 6).
-constexpr COLORREF kThemedTrack = RGB(240, 240, 240);
-constexpr COLORREF kThemedThumb = RGB(205, 205, 205);
-constexpr COLORREF kThemedPressed = RGB(96, 96, 96);
-constexpr COLORREF kThemedGlyph = RGB(96, 96, 96);
-constexpr COLORREF kThemedGlyphDisabled = RGB(191, 191, 191);
-constexpr COLORREF kThemedBorder = RGB(130, 135, 144);
-constexpr COLORREF kThemedFrameActive = RGB(100, 100, 100);
-constexpr COLORREF kThemedFrameInactive = RGB(170, 170, 170);
-constexpr COLORREF kThemedCaption = RGB(255, 255, 255);
-constexpr COLORREF kThemedCaptionTextInactive = RGB(153, 153, 153);
 
 enum class Direction : std::uint8_t { Up, Down, Left, Right };
 
@@ -101,11 +90,11 @@ void DrawScaledEdge(HDC dc, const RECT& r, UINT outer, UINT inner) {
 void PaintArrow(HDC dc, const RECT& r, Direction dir, bool enabled, bool pressed) {
   if (IsEmptyRect(r)) return;
   if (VisualStylesEnabled()) {
-    Fill(dc, r, pressed ? kThemedPressed : kThemedTrack);
+    Fill(dc, r, pressed ? theme::kPressedArrowFace : theme::kScrollTrack);
     Triangle(dc, r, dir,
-             !enabled  ? kThemedGlyphDisabled
-             : pressed ? RGB(255, 255, 255)
-                       : kThemedGlyph);
+             !enabled  ? theme::kDisabledGlyph
+             : pressed ? theme::kPressedArrowGlyph
+                       : theme::kGlyph);
     return;
   }
   RECT box = r;
@@ -128,7 +117,7 @@ void PaintArrow(HDC dc, const RECT& r, Direction dir, bool enabled, bool pressed
 void PaintTrack(HDC dc, const RECT& r, bool pressed) {
   if (IsEmptyRect(r)) return;
   if (VisualStylesEnabled()) {
-    Fill(dc, r, pressed ? kThemedThumb : kThemedTrack);
+    Fill(dc, r, pressed ? theme::kScrollThumb : theme::kScrollTrack);
   } else if (pressed) {
     Fill(dc, r, GetSysColor(COLOR_3DDKSHADOW));
   } else {
@@ -139,10 +128,10 @@ void PaintTrack(HDC dc, const RECT& r, bool pressed) {
 void PaintThumb(HDC dc, const RECT& r, bool vertical, bool pressed) {
   if (IsEmptyRect(r)) return;
   if (VisualStylesEnabled()) {
-    Fill(dc, r, kThemedTrack);
+    Fill(dc, r, theme::kScrollTrack);
     const RECT inner = vertical ? RECT{r.left + 1, r.top, r.right - 1, r.bottom}
                                 : RECT{r.left, r.top + 1, r.right, r.bottom - 1};
-    Fill(dc, inner, pressed ? kThemedPressed : kThemedThumb);
+    Fill(dc, inner, pressed ? theme::kPressedArrowFace : theme::kScrollThumb);
     return;
   }
   RECT box = r;
@@ -159,7 +148,7 @@ void PaintEdge(HDC dc, const RECT& edge, DWORD exStyle) {
       const int line = std::max(1, ScaleForDpi(1, dpi)), width = EdgeWidth(exStyle, dpi);
       for (int i = 0; i < width; ++i)
         Frame(dc, {edge.left + i, edge.top + i, edge.right - i, edge.bottom - i},
-              i < line ? kThemedBorder : GetSysColor(COLOR_WINDOW));
+              i < line ? theme::kEdgeLine : GetSysColor(COLOR_WINDOW));
     } else {
       DrawScaledEdge(dc, edge, BDR_SUNKENOUTER, BDR_SUNKENINNER);
     }
@@ -167,7 +156,7 @@ void PaintEdge(HDC dc, const RECT& edge, DWORD exStyle) {
     RECT r = edge;
     if (themed) {
       for (int i = 0; i < EdgeWidth(exStyle, dpi); ++i)
-        Frame(dc, {r.left + i, r.top + i, r.right - i, r.bottom - i}, kThemedBorder);
+        Frame(dc, {r.left + i, r.top + i, r.right - i, r.bottom - i}, theme::kEdgeLine);
     } else {
       for (int i = 0; i < EdgeWidth(exStyle, dpi); ++i) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     }
@@ -179,16 +168,16 @@ void PaintBorder(HDC dc, const FrameLayout& f, DWORD style, DWORD exStyle, bool 
   if (border == 0) return;
   const bool themed = VisualStylesEnabled();
   if (border == 1) {
-    Frame(dc, f.window, themed ? kThemedBorder : GetSysColor(COLOR_WINDOWFRAME));
+    Frame(dc, f.window, themed ? theme::kEdgeLine : GetSysColor(COLOR_WINDOWFRAME));
     return;
   }
   // Sizing and dialog frames: a raised edge, the rest in the border colour.
   const COLORREF fill =
-      themed ? kThemedCaption : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+      themed ? theme::kCaptionFace : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
   for (int i = 0; i < border; ++i)
     Frame(dc, {f.window.left + i, f.window.top + i, f.window.right - i, f.window.bottom - i}, fill);
   if (themed) {
-    Frame(dc, f.window, active ? kThemedFrameActive : kThemedFrameInactive);
+    Frame(dc, f.window, active ? theme::kActiveFrameLine : theme::kInactiveFrameLine);
   } else {
     DrawScaledEdge(dc, f.window, BDR_RAISEDOUTER, BDR_RAISEDINNER);
   }
@@ -199,8 +188,8 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
   const bool themed = VisualStylesEnabled();
   COLORREF text;
   if (themed) {
-    Fill(dc, f.caption, kThemedCaption);
-    text = active ? RGB(0, 0, 0) : kThemedCaptionTextInactive;
+    Fill(dc, f.caption, theme::kCaptionFace);
+    text = active ? theme::kCaptionText : theme::kInactiveCaptionText;
   } else {
     // A horizontal gradient from the caption colour to its gradient partner.
     const COLORREF a = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
@@ -304,7 +293,7 @@ void PaintNonClient(DesktopState& d, Window& w) {
   PaintScrollBar(dc, f.hscroll, false, ShownValues(d, w, SB_HORZ),
                  enabled && !w.scroll[SB_HORZ].disabled, PressedPart(d, w, SB_HORZ));
   if (!IsEmptyRect(f.sizeBox))
-    Fill(dc, f.sizeBox, VisualStylesEnabled() ? kThemedTrack : GetSysColor(COLOR_3DFACE));
+    Fill(dc, f.sizeBox, VisualStylesEnabled() ? theme::kScrollTrack : GetSysColor(COLOR_3DFACE));
   RetireDC(d, dc);
 }
 

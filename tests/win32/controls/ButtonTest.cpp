@@ -5,6 +5,7 @@
 #include "win32/controls/Button.h"
 #include "win32/controls/ControlLook.h"
 #include "win32/user/Desktop.h"
+#include "win32/user/ThemePalette.h"
 
 using namespace controltest;
 using namespace win32::headless;
@@ -150,12 +151,12 @@ TEST_F(ButtonTest, CheckMarkPixelsInBothLooks) {
     EXPECT_EQ(Pixel(b, onMark), GetSysColor(COLOR_WINDOW)) << themed;
     SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0);
     Run();
-    const COLORREF mark = themed ? RGB(51, 51, 51) : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF mark = themed ? win32::theme::kCheckBorder : GetSysColor(COLOR_WINDOWTEXT);
     EXPECT_EQ(Pixel(b, onMark), mark) << themed;
     EXPECT_EQ(Pixel(b, {g.x + 3, g.y + 3}), GetSysColor(COLOR_WINDOW))
         << "off the mark, " << themed;
     if (themed) {
-      EXPECT_EQ(Pixel(b, {g.x, g.y + 6}), RGB(51, 51, 51));  // the flat border
+      EXPECT_EQ(Pixel(b, {g.x, g.y + 6}), win32::theme::kCheckBorder);  // the flat border
     } else {
       EXPECT_EQ(Pixel(b, {g.x, g.y + 6}), GetSysColor(COLOR_BTNSHADOW));  // the sunken edge
       EXPECT_EQ(Pixel(b, {g.x + 12, g.y + 6}), GetSysColor(COLOR_BTNHIGHLIGHT));

@@ -4,6 +4,7 @@
 #include "ControlFixture.h"
 #include "win32/controls/ComboBox.h"
 #include "win32/user/Desktop.h"
+#include "win32/user/ThemePalette.h"
 
 using namespace controltest;
 using namespace win32::headless;
@@ -348,7 +349,7 @@ TEST_F(ComboBoxTest, FocusedFieldShowsTheSelectionHighlighted) {
     Run();
     EXPECT_EQ(Pixel(combo_, inField), GetSysColor(COLOR_HIGHLIGHT)) << themed;
     if (themed) {
-      EXPECT_EQ(Pixel(combo_, {0, client.bottom / 2}), RGB(0, 120, 215));
+      EXPECT_EQ(Pixel(combo_, {0, client.bottom / 2}), win32::theme::kAccent);
     }
   }
   user::SetVisualStyles(false);

@@ -3,6 +3,7 @@
 #include "UserTestSupport.h"
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/Desktop.h"
+#include "win32/user/ThemePalette.h"
 
 using usertest::UserTest;
 using Seq = std::vector<std::string>;
@@ -220,10 +221,10 @@ TEST_F(UserTest, DefaultPaintingFillsTheClassBrushAndDrawsTheFrame) {
     auto& h = Host();
     EXPECT_EQ(h.ClientPixel(list, {40, 40}), kWhite) << "COLOR_WINDOW + 1";
     if (themed) {
-      EXPECT_EQ(h.WindowPixel(list, {0, 0}), RGB(130, 135, 144));
+      EXPECT_EQ(h.WindowPixel(list, {0, 0}), win32::theme::kEdgeLine);
       EXPECT_EQ(h.WindowPixel(list, {1, 1}), kWhite);
-      EXPECT_EQ(h.WindowPixel(list, {2 + 79 + 8, 2 + 8}), RGB(96, 96, 96)) << "up arrow glyph";
-      EXPECT_EQ(h.WindowPixel(list, {2 + 79 + 8, 2 + 17 + 4}), RGB(205, 205, 205)) << "thumb";
+      EXPECT_EQ(h.WindowPixel(list, {2 + 79 + 8, 2 + 8}), win32::theme::kGlyph) << "up arrow glyph";
+      EXPECT_EQ(h.WindowPixel(list, {2 + 79 + 8, 2 + 17 + 4}), win32::theme::kScrollThumb) << "thumb";
       EXPECT_EQ(h.WindowPixel(top, {10, 15}), kWhite) << "flat caption";
     } else {
       EXPECT_EQ(h.WindowPixel(list, {0, 0}), GetSysColor(COLOR_3DSHADOW));
