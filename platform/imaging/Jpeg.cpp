@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 
+#include "base/ScopeExit.h"
+
 namespace imaging {
 
 namespace {
@@ -250,12 +252,6 @@ std::string CheckedHeader(Decoder& decoder, std::span<const std::uint8_t> file) 
   return {};
 }
 
-// libjpeg's own destructor call, made whatever way the reading ends.
-struct Release {
-  Decoder& decoder;
-  ~Release() { jpeg_destroy_decompress(&decoder.info); }  // safe on a half-made decoder
-};
-
 // Entropy-coded data escapes every 0xFF byte, so the first 0xFF 0xD9 after the scan header is a
 // marker: the end of the image.
 bool HasEndAfter(std::span<const std::uint8_t> file, std::size_t from) {
@@ -269,7 +265,9 @@ bool HasEndAfter(std::span<const std::uint8_t> file, std::size_t from) {
 
 Result<JpegInfo> ReadJpegInfo(std::span<const std::uint8_t> file) {
   Decoder decoder{};
-  Release release{decoder};
+  // libjpeg's own destructor call, made whatever way the reading ends (safe on a half-made
+  // decoder).
+  const zest::ScopeExit release([&decoder] { jpeg_destroy_decompress(&decoder.info); });
   if (std::string problem = CheckedHeader(decoder, file); !problem.empty()) {
     return JpegError(problem);
   }
@@ -282,7 +280,9 @@ Result<JpegInfo> ReadJpegInfo(std::span<const std::uint8_t> file) {
 
 Result<Image> ReadJpeg(std::span<const std::uint8_t> file) {
   Decoder decoder{};
-  Release release{decoder};
+  // libjpeg's own destructor call, made whatever way the reading ends (safe on a half-made
+  // decoder).
+  const zest::ScopeExit release([&decoder] { jpeg_destroy_decompress(&decoder.info); });
   if (std::string problem = CheckedHeader(decoder, file); !problem.empty()) {
     return JpegError(problem);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 
 void TWinControl::EnableAlign() {
@@ -14,10 +15,7 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() {
   if (FAlignLevel > 0 || FAligning) return;
   FAligning = true;
-  struct Done {
-    TWinControl* self;
-    ~Done() { self->FAligning = false; }
-  } done{this};
+  const zest::ScopeExit done([this] { FAligning = false; });
   TRect rect = ClientRect();
   AlignControls(nullptr, rect);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 
 namespace {
@@ -244,12 +245,8 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 void TControl::ReadState(TReader& Reader) {
   FControlState << csReadingState;
-  struct EndReading {
-    TControl* self;
-    ~EndReading() { self->FControlState >> csReadingState; }
-  };
   {
-    EndReading end{this};
+    const zest::ScopeExit end([this] { FControlState >> csReadingState; });
     if (auto* parent = dynamic_cast<TWinControl*>(Reader.Parent())) SetParent(parent);
     TComponent::ReadState(Reader);
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 
 namespace {
@@ -85,9 +86,6 @@ void TGraphicControl::Dispatch(void* Message) {
   if (!m.WParam) return;
   FCanvas->FreeHandle();
   FCanvas->SetHandle(reinterpret_cast<HDC>(m.WParam));
-  struct Detach {
-    TCanvas* canvas;
-    ~Detach() { canvas->SetHandle(nullptr); }
-  } detach{FCanvas.get()};
+  const zest::ScopeExit detach([this] { FCanvas->SetHandle(nullptr); });
   Paint();
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 #include "win32/controls/Controls.h"
 
@@ -32,18 +33,6 @@ TWinControl*& CreationControl() {
   return control;
 }
 
-class CreationScope {
- public:
-  explicit CreationScope(TWinControl* control) : FSaved(CreationControl()) {
-    CreationControl() = control;
-  }
-  ~CreationScope() { CreationControl() = FSaved; }
-  CreationScope(const CreationScope&) = delete;
-  CreationScope& operator=(const CreationScope&) = delete;
-
- private:
-  TWinControl* FSaved;
-};
 
 bool IsPaintMessage(UINT msg) {
   switch (msg) {
@@ -231,10 +220,7 @@ void TWinControl::CreateWnd() {
     if (!RegisterClassExA(&wc)) RaiseWindowCreateError();
   }
   SetControlState(ControlState() << csCreating);
-  struct EndCreating {
-    TWinControl* self;
-    ~EndCreating() { self->SetControlState(self->ControlState() >> csCreating); }
-  } end{this};
+  const zest::ScopeExit end([this] { SetControlState(ControlState() >> csCreating); });
   SetLastError(ERROR_SUCCESS);
   CreateWindowHandle(params);
   if (!FHandle) RaiseWindowCreateError();
@@ -244,7 +230,9 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   UINT id = 0;
   if ((Params.Style & WS_CHILD) && Parent()) id = Parent()->FNextChildId++;
-  CreationScope scope(this);
+  const zest::ScopeExit restore([saved = std::exchange(CreationControl(), this)] {
+    CreationControl() = saved;
+  });
   const HWND hwnd = CreateWindowExA(
       Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style, Params.X,
       Params.Y, Params.Width, Params.Height, Params.WndParent,
@@ -261,10 +249,7 @@ void TWinControl::DestroyWnd() {
 
 void TWinControl::DestroyWindowHandle() {
   SetControlState(ControlState() << csDestroyingHandle);
-  struct EndDestroying {
-    TWinControl* self;
-    ~EndDestroying() { self->SetControlState(self->ControlState() >> csDestroyingHandle); }
-  } end{this};
+  const zest::ScopeExit end([this] { SetControlState(ControlState() >> csDestroyingHandle); });
   const HWND hwnd = FHandle;
   DestroyWindow(hwnd);
   if (FHandle == hwnd) DetachHandle();
@@ -429,12 +414,8 @@ TWinControl* TWinControl::FindChildControl(HWND Child) const {
 
 void TWinControl::ReadState(TReader& Reader) {
   DisableAlign();
-  struct Enable {
-    TWinControl* self;
-    ~Enable() { --self->FAlignLevel; }
-  };
   {
-    Enable enable{this};
+    const zest::ScopeExit enable([this] { --FAlignLevel; });
     TControl::ReadState(Reader);
   }
   if (Parent() && FTabOrder >= 0) SetTabOrderIndex(FTabOrder);

@@ -3,6 +3,7 @@
 // window's own state changes.
 #include <algorithm>
 
+#include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 #include "vcl/GraphicsSupport.h"
 
@@ -305,19 +306,12 @@ void TWinControl::PaintDoubleBuffered(TMessage& Message) {
   const HBITMAP bitmap =
       CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
   const HGDIOBJ old = SelectObject(memory, bitmap);
-  struct Release {
-    HWND hwnd;
-    const PAINTSTRUCT& ps;
-    HDC memory;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    ~Release() {
-      SelectObject(memory, old);
-      DeleteObject(bitmap);
-      DeleteDC(memory);
-      EndPaint(hwnd, &ps);
-    }
-  } release{hwnd, ps, memory, bitmap, old};
+  const zest::ScopeExit release([&] {
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EndPaint(hwnd, &ps);
+  });
   const auto m = reinterpret_cast<WPARAM>(memory);
   Perform(WM_ERASEBKGND, m, static_cast<LPARAM>(m));
   Perform(WM_PAINT, m, 0);
@@ -331,14 +325,9 @@ void TWinControl::PaintHandler(TMessage& Message) {
   const HWND hwnd = FHandle;
   const bool own = dc == nullptr;
   if (own) dc = BeginPaint(hwnd, &ps);
-  struct End {
-    bool own;
-    HWND hwnd;
-    const PAINTSTRUCT& ps;
-    ~End() {
-      if (own) EndPaint(hwnd, &ps);
-    }
-  } end{own, hwnd, ps};
+  const zest::ScopeExit end([&] {
+    if (own) EndPaint(hwnd, &ps);
+  });
   {
     SavedDC saved(dc);
     PaintWindow(dc);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <numeric>
 
+#include "base/ScopeExit.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -254,10 +255,7 @@ void TCustomForm::PaintWindow(HDC DC) {
   if (!FOnPaint || !EventsAllowed()) return;
   FCanvas->FreeHandle();
   FCanvas->SetHandle(DC);
-  struct Detach {
-    TCanvas* canvas;
-    ~Detach() { canvas->SetHandle(nullptr); }
-  } detach{FCanvas.get()};
+  const zest::ScopeExit detach([this] { FCanvas->SetHandle(nullptr); });
   FOnPaint(this);
 }
 

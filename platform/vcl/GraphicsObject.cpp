@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/ScopeExit.h"
 #include "vcl/Graphics.h"
 
 const TClassInfo& TGraphicsObject::StaticClassInfo() {
@@ -24,11 +25,8 @@ HGDIOBJ TGraphicsObject::GetHandle() {
 
 void TGraphicsObject::HandleChanged() {
   // Deleted after the listeners ran, even if one of them throws.
-  struct Release {
-    TGraphicsObject* self;
-    HGDIOBJ object;
-    ~Release() { self->ReleaseObject(object); }
-  } release{this, std::exchange(FHandle, nullptr)};
+  const zest::ScopeExit release(
+      [this, object = std::exchange(FHandle, nullptr)] { ReleaseObject(object); });
   Changed();
 }
 

@@ -1,6 +1,7 @@
 // TCustomListBox: the list box window, its state across re-creation, and owner drawing.
 #include <algorithm>
 
+#include "base/ScopeExit.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/StdCtrlsWindowStrings.h"
 
@@ -303,10 +304,7 @@ void TCustomListBox::DrawRow(TMessage& Message) {
   const int index = static_cast<int>(dis->itemID);
   FCanvas->FreeHandle();
   FCanvas->SetHandle(dis->hDC);
-  struct Detach {
-    TCanvas* canvas;
-    ~Detach() { canvas->SetHandle(nullptr); }
-  } detach{FCanvas.get()};
+  const zest::ScopeExit detach([this] { FCanvas->SetHandle(nullptr); });
   FCanvas->Font()->Assign(Font());
   FCanvas->Brush()->Assign(Brush());
   if (state.Contains(odSelected)) {

@@ -1,3 +1,4 @@
+#include "base/ScopeExit.h"
 #include "win32/controls/ControlInstance.h"
 
 namespace win32::controls {
@@ -27,12 +28,9 @@ LRESULT RouteToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Contro
   }
   ControlInstance* self = Lookup(hwnd);
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  struct Depth {
-    ControlInstance* self;
-    ~Depth() {
-      if (--self->depth_ == 0 && self->dead_) delete self;
-    }
-  } depth{self};
+  const zest::ScopeExit depth([self] {
+    if (--self->depth_ == 0 && self->dead_) delete self;
+  });
   ++self->depth_;
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, 0, 0);

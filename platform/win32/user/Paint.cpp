@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ScopeExit.h"
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/WindowTree.h"
 
@@ -74,11 +75,7 @@ void SendErase(DesktopState& d, HWND hwnd) {
   clip.Offset(o.x, o.y);
   clip = clip.Intersection(VisibleRegion(d, *w, DCArea::Client, (w->style & WS_CLIPCHILDREN) != 0));
   const HDC dc = IssueDC(d, *w, DCArea::Client, clip, DCKind::Client);
-  struct Retire {
-    DesktopState& d;
-    HDC dc;
-    ~Retire() { RetireDC(d, dc); }
-  } retire{d, dc};
+  const zest::ScopeExit retire([&d, dc] { RetireDC(d, dc); });
   const LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (!w->destroyed) w->erase = erased ? ErasePending::None : ErasePending::Declined;
 }
@@ -135,14 +132,10 @@ void ExposeInParent(DesktopState& d, HWND parent, const RECT& area) {
 }
 
 void DeliverPaint(DesktopState& d, HWND hwnd) {
-  struct Cleanup {
-    DesktopState& d;
-    HWND hwnd;
-    ~Cleanup() {
-      for (const IssuedDC& issued : std::vector<IssuedDC>(d.dcs))
-        if (issued.hwnd == hwnd && issued.kind == DCKind::Paint) RetireDC(d, issued.dc);
-    }
-  } cleanup{d, hwnd};
+  const zest::ScopeExit cleanup([&d, hwnd] {
+    for (const IssuedDC& issued : std::vector<IssuedDC>(d.dcs))
+      if (issued.hwnd == hwnd && issued.kind == DCKind::Paint) RetireDC(d, issued.dc);
+  });
   SendMessageA(hwnd, WM_PAINT, 0, 0);
 }
 
