@@ -132,7 +132,8 @@ void TCustomListBox::SetScrollWidth(int Value) {
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TCustomMultiSelectListControl::CreateParams(Params);
   CreateSubClass(Params, WC_LISTBOXA);
-  Params.Style |= WS_VSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
+  // With WS_HSCROLL the box shows a horizontal bar once ScrollWidth is wider than it.
+  Params.Style |= WS_HSCROLL | WS_VSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
   if (FStyle == lbOwnerDrawFixed) Params.Style |= LBS_OWNERDRAWFIXED;
   if (FStyle == lbOwnerDrawVariable) Params.Style |= LBS_OWNERDRAWVARIABLE;
   if (FSorted) Params.Style |= LBS_SORT;

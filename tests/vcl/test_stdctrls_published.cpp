@@ -171,6 +171,11 @@ TEST_F(StdCtrlsPublishedTest, StoredFormNamingThePublishedPropertiesReadsBack) {
   list.SetSorted(true);  // makes a new window
   EXPECT_EQ(SendMessageA(list.Handle(), LB_GETHORIZONTALEXTENT, 0, 0), 500);
   EXPECT_EQ(list.ScrollWidth(), 500);
+  // Wider than the box, so its horizontal bar shows; once it fits, the bar goes.
+  ASSERT_LT(list.ClientWidth(), 500);
+  EXPECT_NE(GetWindowLongPtrA(list.Handle(), GWL_STYLE) & WS_HSCROLL, 0);
+  list.SetScrollWidth(0);
+  EXPECT_EQ(GetWindowLongPtrA(list.Handle(), GWL_STYLE) & WS_HSCROLL, 0);
   list.SetTabWidth(0);
   EXPECT_EQ(GetWindowLongPtrA(list.Handle(), GWL_STYLE) & LBS_USETABSTOPS, 0);
 

@@ -37,6 +37,15 @@ int FontHeight(HGDIOBJ font) {
   return std::clamp<int>(tm.tmHeight, 1, kMaxItemHeight);
 }
 
+int AverageCharWidth(HGDIOBJ font) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  DeleteDC(dc);
+  return tm.tmAveCharWidth;
+}
+
 UINT FontCodePage(HGDIOBJ font) {
   LOGFONTA lf{};
   if (!GetObjectA(font, sizeof lf, &lf)) return 1252;
@@ -92,6 +101,7 @@ class ListBox final : public ControlInstance {
         hasStrings_(!ownerDraw_ || (style_ & LBS_HASSTRINGS)),
         integral_(!(style_ & LBS_NOINTEGRALHEIGHT) && !variable_ && !comboOwner_),
         hasScrollBar_((style_ & WS_VSCROLL) != 0),
+        hasHorizontalBar_((style_ & WS_HSCROLL) != 0),
         redraw_(!(style_ & LBS_NOREDRAW)),
         fold_(FontCodePage(Font())),
         model_(ModeFor(style_), variable_ ? RowHeights::Kind::Variable : RowHeights::Kind::Uniform,
@@ -107,7 +117,11 @@ class ListBox final : public ControlInstance {
     return {rc.right, rc.bottom};
   }
   const RowHeights& Rows() const { return model_.Heights(); }
-  RECT RectOf(int row) const { return RowRect(Rows(), model_.TopIndex(), ClientSize().cx, row); }
+  RECT RectOf(int row) const {
+    const int width = ClientSize().cx;
+    return ShiftedAcross(RowRect(Rows(), model_.TopIndex(), width, row), horizontalExtent_, width,
+                         horizontalPos_);
+  }
   RECT EmptyFocusRect() const { return {0, 0, ClientSize().cx, Rows().DefaultHeight()}; }
 
   HWND Owner() const { return comboOwner_ ? comboOwner_ : GetParent(hwnd_); }
@@ -155,6 +169,10 @@ class ListBox final : public ControlInstance {
   void UpdateScrollBar();
   void RefreshScrollBar();
   void OnVScroll(WPARAM wParam);
+  void SetHorizontalExtent(int extent);
+  void SetHorizontalPos(int position);
+  void UpdateHorizontalBar();
+  void OnHScroll(WPARAM wParam);
   void OnWheel(int delta);
 
   // Redrawing after selection and focus changes.
@@ -209,6 +227,7 @@ class ListBox final : public ControlInstance {
   bool hasStrings_;
   bool integral_;
   bool hasScrollBar_;
+  bool hasHorizontalBar_;
   bool redraw_;
   HFONT font_ = nullptr;
   CaseFold fold_;
@@ -222,7 +241,8 @@ class ListBox final : public ControlInstance {
   TypeAhead typeAhead_;
   int wheelRemainder_ = 0;
   int tabChars_ = 8;
-  int horizontalExtent_ = 0;
+  int horizontalExtent_ = 0;  // LB_SETHORIZONTALEXTENT
+  int horizontalPos_ = 0;     // pixels scrolled to the left, with a horizontal bar only
 };
 
 // ---- Creation and items --------------------------------------------------------------------
@@ -396,6 +416,75 @@ void ListBox::OnVScroll(WPARAM wParam) {
       break;
     case SB_BOTTOM:
       SetTop(model_.Count());
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Scrolling sideways ------------------------------------------------------------------------
+
+// Only a box made with WS_HSCROLL scrolls sideways; any box keeps the extent for
+// LB_GETHORIZONTALEXTENT.
+void ListBox::SetHorizontalExtent(int extent) {
+  horizontalExtent_ = std::max(extent, 0);
+  if (!hasHorizontalBar_) return;
+  SetHorizontalPos(horizontalPos_);
+  UpdateHorizontalBar();
+  if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void ListBox::SetHorizontalPos(int position) {
+  const int clamped =
+      std::clamp(position, 0, MaxHorizontalPosition(horizontalExtent_, ClientSize().cx));
+  if (clamped == horizontalPos_) return;
+  horizontalPos_ = clamped;
+  UpdateHorizontalBar();
+  if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// The range is the extent, the page the client width: the window layer hides the bar while the
+// rows fit across.
+void ListBox::UpdateHorizontalBar() {
+  if (!hasHorizontalBar_ || !redraw_) return;
+  SCROLLINFO si{sizeof(SCROLLINFO),
+                SIF_RANGE | SIF_PAGE | SIF_POS |
+                    ((style_ & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0U),
+                0,
+                std::max(horizontalExtent_ - 1, 0),
+                static_cast<UINT>(std::max<LONG>(ClientSize().cx, 0)),
+                horizontalPos_,
+                0};
+  SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+}
+
+void ListBox::OnHScroll(WPARAM wParam) {
+  if (!hasHorizontalBar_) return;
+  // A line is an average character of the box's font, a page the client width.
+  const int line = std::max(AverageCharWidth(Font()), 1);
+  const int page = std::max<int>(ClientSize().cx, 1);
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT:
+      SetHorizontalPos(horizontalPos_ - line);
+      break;
+    case SB_LINERIGHT:
+      SetHorizontalPos(horizontalPos_ + line);
+      break;
+    case SB_PAGELEFT:
+      SetHorizontalPos(horizontalPos_ - page);
+      break;
+    case SB_PAGERIGHT:
+      SetHorizontalPos(horizontalPos_ + page);
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      SetHorizontalPos(HIWORD(wParam));
+      break;
+    case SB_LEFT:
+      SetHorizontalPos(0);
+      break;
+    case SB_RIGHT:
+      SetHorizontalPos(horizontalExtent_);
       break;
     default:
       break;
@@ -799,6 +888,7 @@ void ListBox::SetRedraw(bool on) {
   shownScroll_ = {};
   ClampTop();
   UpdateScrollBar();
+  UpdateHorizontalBar();
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -836,6 +926,7 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       UpdateScrollBar();
+      UpdateHorizontalBar();
       return 0;
 
     case LB_ADDSTRING: {
@@ -903,9 +994,8 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                          HIWORD(static_cast<DWORD_PTR>(lParam)), wParam != 0);
     case LB_SETTABSTOPS:
       return SetTabStops(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
-    // The extent is kept for LB_GETHORIZONTALEXTENT; rows do not scroll sideways.
     case LB_SETHORIZONTALEXTENT:
-      horizontalExtent_ = std::max(static_cast<int>(wParam), 0);
+      SetHorizontalExtent(static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF)));
       return 0;
     case LB_GETHORIZONTALEXTENT:
       return horizontalExtent_;
@@ -945,6 +1035,8 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
       ClampTop();
       UpdateScrollBar();
+      SetHorizontalPos(horizontalPos_);
+      UpdateHorizontalBar();
       if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
       return 0;
     case WM_WINDOWPOSCHANGING:
@@ -1018,6 +1110,9 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_MOUSEWHEEL:
       OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+    case WM_HSCROLL:
+      OnHScroll(wParam);
       return 0;
     case WM_VSCROLL:
       OnVScroll(wParam);

@@ -23,6 +23,17 @@ RECT RowRect(const RowHeights& rows, int top, int clientWidth, int row) {
           ToCoord(rows.Top(row + 1) - origin)};
 }
 
+int MaxHorizontalPosition(int extent, int clientWidth) {
+  return std::max(extent - std::max(clientWidth, 0), 0);
+}
+
+RECT ShiftedAcross(RECT row, int extent, int clientWidth, int position) {
+  if (row.right <= row.left && row.bottom <= row.top) return row;  // no such row
+  row.left = -position;
+  row.right = std::max(extent, std::max(clientWidth, 0)) - position;
+  return row;
+}
+
 int RowAtY(const RowHeights& rows, int top, int y) {
   return rows.RowAt(rows.Top(top) + y);
 }

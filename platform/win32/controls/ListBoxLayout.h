@@ -13,6 +13,11 @@ namespace win32::controls {
 // exist.
 RECT RowRect(const RowHeights& rows, int top, int clientWidth, int row);
 
+// Sideways scrolling (a horizontal extent wider than the client area, WS_HSCROLL): the rows
+// are `extent` pixels wide and start `position` pixels left of the client area.
+int MaxHorizontalPosition(int extent, int clientWidth);
+RECT ShiftedAcross(RECT row, int extent, int clientWidth, int position);
+
 // The row under client y, or -1 above row 0 and below the last row.
 int RowAtY(const RowHeights& rows, int top, int y);
 

@@ -54,6 +54,16 @@ class ListBoxDocumentedTest : public ControlTest {
     return s;
   }
 
+  // The box's default font is the system font: a line sideways is one of its average characters.
+  static int AverageCharWidth() {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    DeleteDC(dc);
+    return tm.tmAveCharWidth;
+  }
+
   static int SystemFontHeight() {
     const HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -146,6 +156,42 @@ TEST_F(ListBoxDocumentedTest, Behaviours) {
          return std::to_string(Send(lb, LB_GETTOPINDEX) == 10 - page);
        },
        "1"},
+      {"a horizontal extent wider than the box shows the horizontal bar", WS_HSCROLL, 2,
+       [&](HWND lb) {
+         const auto shown = [lb] { return (GetWindowLongA(lb, GWL_STYLE) & WS_HSCROLL) ? "1" : "0"; };
+         std::string s = shown();
+         Send(lb, LB_SETHORIZONTALEXTENT, 400);
+         s += shown();
+         Send(lb, LB_SETHORIZONTALEXTENT, 20);
+         return s + shown() + " " + std::to_string(Send(lb, LB_GETHORIZONTALEXTENT));
+       },
+       "010 20"},
+      {"WM_HSCROLL moves the rows sideways, from 0 to the extent less the width", WS_HSCROLL, 2,
+       [&](HWND lb) {
+         Send(lb, LB_SETHORIZONTALEXTENT, 400);
+         RECT client{};
+         GetClientRect(lb, &client);
+         std::string s;
+         for (const WPARAM request : {MAKEWPARAM(SB_THUMBPOSITION, 100), WPARAM{SB_LINERIGHT},
+                                      WPARAM{SB_RIGHT}, WPARAM{SB_PAGELEFT}, WPARAM{SB_LEFT}}) {
+           Send(lb, WM_HSCROLL, request);
+           RECT rc{};
+           Send(lb, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rc));
+           const int pos = GetScrollPos(lb, SB_HORZ);
+           s += std::to_string(pos == -rc.left && rc.right - rc.left == 400 ? pos : -1) + " ";
+         }
+         return s + std::to_string(400 - client.right);
+       },
+       "100 " + std::to_string(100 + AverageCharWidth()) + " 260 120 0 260"},
+      {"without WS_HSCROLL the extent is kept and rows stay put", 0, 2,
+       [&](HWND lb) {
+         Send(lb, LB_SETHORIZONTALEXTENT, 400);
+         Send(lb, WM_HSCROLL, SB_RIGHT);
+         RECT rc{};
+         Send(lb, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rc));
+         return std::to_string(Send(lb, LB_GETHORIZONTALEXTENT)) + " " + std::to_string(rc.left);
+       },
+       "400 0"},
       {"LB_SELITEMRANGE selects first to last", LBS_MULTIPLESEL, 6,
        [&](HWND lb) {
          const LRESULT r = Send(lb, LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 3));
