@@ -28,22 +28,17 @@ constexpr LRESULT kSkipKey = -2;    // WM_VKEYTOITEM / WM_CHARTOITEM: handled by
 // Posted to itself: repaint the scroll bar once a burst of changes is over.
 constexpr UINT kRefreshScrollBar = WM_USER + 0x3F01;
 
-int FontHeight(HGDIOBJ font) {
+TEXTMETRICA MetricsOf(HGDIOBJ font) {
   const HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, font);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   DeleteDC(dc);
-  return std::clamp<int>(tm.tmHeight, 1, kMaxItemHeight);
+  return tm;
 }
 
-int AverageCharWidth(HGDIOBJ font) {
-  const HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, font);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  DeleteDC(dc);
-  return tm.tmAveCharWidth;
+int FontHeight(HGDIOBJ font) {
+  return std::clamp<int>(MetricsOf(font).tmHeight, 1, kMaxItemHeight);
 }
 
 UINT FontCodePage(HGDIOBJ font) {
@@ -461,7 +456,7 @@ void ListBox::UpdateHorizontalBar() {
 void ListBox::OnHScroll(WPARAM wParam) {
   if (!hasHorizontalBar_) return;
   // A line is an average character of the box's font, a page the client width.
-  const int line = std::max(AverageCharWidth(Font()), 1);
+  const int line = std::max<int>(MetricsOf(Font()).tmAveCharWidth, 1);
   const int page = std::max<int>(ClientSize().cx, 1);
   switch (LOWORD(wParam)) {
     case SB_LINELEFT:
