@@ -497,7 +497,7 @@ void TZestListBox::Dispatch(void* Message) {
 void TZestListBox::WMNCCalcSize(TMessage* Message) {
   if (Message->WParam && FShowHeader) {
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message->LParam);
-    params->rgrc[0].top = ZestSaturatedSum(params->rgrc[0].top, FHeaderHeight);
+    params->rgrc[0] = ZestClientBelowBand(params->rgrc[0], FHeaderHeight);
   }
   Message->Result = 0;
 }

@@ -70,6 +70,12 @@ UINT ZestHeaderTextFormat(TAlignment Alignment) {
   return DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | AlignmentFormat(Alignment);
 }
 
+RECT ZestClientBelowBand(const RECT& Proposed, int HeaderHeight) {
+  RECT r = Proposed;
+  r.top = ZestSaturatedSum(r.top, HeaderHeight);
+  return r;
+}
+
 RECT ZestBackgroundRect(const RECT& Client, int LastRowBottom) {
   RECT r = Client;
   r.top = std::min<LONG>(ZestSaturatedSum(Client.top, std::max(LastRowBottom, 0)), Client.bottom);

@@ -58,6 +58,9 @@ RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight, int BandInset = kZest
 RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight, int BandInset = kZestBandInset,
                         int TextInset = kZestHeaderTextInset);
 UINT ZestHeaderTextFormat(TAlignment Alignment);
+// The client area WM_NCCALCSIZE proposes, less the band's height at its top: the band sits
+// between the frame and the rows.
+RECT ZestClientBelowBand(const RECT& Proposed, int HeaderHeight);
 
 // The client area below the rows: `LastRowBottom` is the bottom of the last row in client
 // coordinates (LB_GETITEMRECT).

@@ -107,6 +107,13 @@ TEST(ZestLayout, HeaderBandAndItsText) {
     EXPECT_TRUE(ZestHeaderBandRect(c.width, c.headerHeight) == c.band)
         << c.headerHeight << ": " << Show(ZestHeaderBandRect(c.width, c.headerHeight));
     EXPECT_TRUE(ZestHeaderTextRect(c.width, c.headerHeight) == c.text) << c.headerHeight;
+    // The rows start where the band ends, inside the same two-pixel frame.
+    const RECT proposed{2, 2, c.width - 2, 150};
+    const RECT client = ZestClientBelowBand(proposed, c.headerHeight);
+    EXPECT_EQ(client.top, c.band.bottom) << c.headerHeight;
+    EXPECT_TRUE(client.left == proposed.left && client.right == proposed.right &&
+                client.bottom == proposed.bottom)
+        << Show(client);
   }
   // One line, centred vertically, cut with an ellipsis, aligned as asked.
   const std::pair<TAlignment, UINT> formats[] = {{taLeftJustify, DT_LEFT},

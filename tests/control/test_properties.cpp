@@ -219,10 +219,12 @@ TEST_F(PropertiesTest, ReadingAStoredFormStoresValuesAndLoadedSetsTheRowHeight) 
   EXPECT_EQ(other->ItemHeight(), 16);
 }
 
+// The list box exists before the read (the stored form names it as inherited), so a recorder
+// can watch it: the items are read whole and the strings rebuilt once, not once per item.
 TEST_F(PropertiesTest, StoredItemsAreReadIntoTheCollectionAndRebuiltOnce) {
   const std::string text =
       "object Root: TForm\n"
-      "  object Zest: TZestListBox\n"
+      "  inherited Zest: TZestListBox\n"
       "    ZestItems = <\n"
       "      item\n"
       "        Caption = 'first'\n"
@@ -234,9 +236,14 @@ TEST_F(PropertiesTest, StoredItemsAreReadIntoTheCollectionAndRebuiltOnce) {
       "  end\n"
       "end\n";
   TForm* root = Form();
+  auto* made = Make<TZestListBox>("Zest", TRect(0, 0, 200, 150));
+  Pump();
+  vcltest::MessageRecorder recorder(made);
   ReadComponentText(root, text);
   auto* zest = static_cast<TZestListBox*>(root->FindComponent("Zest"));
-  ASSERT_NE(zest, nullptr);
+  ASSERT_EQ(zest, made);
+  EXPECT_EQ(recorder.Count(LB_RESETCONTENT), 1);
+  EXPECT_EQ(recorder.Count(LB_ADDSTRING), 2);
   EXPECT_EQ(Strings(zest), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(RowHeight(zest, 0), 30);
   EXPECT_EQ(RowHeight(zest, 1), 20);
