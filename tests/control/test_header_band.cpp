@@ -2,7 +2,9 @@
 // on calculations with the valid-rectangles flag, painted before the frame's own painting,
 // changed at once without a new window; the background filled only below the last row, with
 // the double-buffered rule.
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "ZestFixture.h"
 
@@ -100,6 +102,48 @@ TEST_F(HeaderBandTest, ShowingAndHidingKeepsRowsAndSelection) {
   EXPECT_EQ(recorder.Count(WM_CREATE), 0);
   EXPECT_EQ(list->ItemIndex(), 2);
   EXPECT_EQ(Strings(list), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// A list box whose default procedure (the built-in list box's, which paints the frame) reports
+// when it is asked to paint the frame.
+class FrameWatchedList : public TZestListBox {
+ public:
+  using TZestListBox::TZestListBox;
+  static inline std::function<void()> OnFramePaint;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TZestListBox::CreateParams(Params);
+    FrameProc() = Params.WindowClass.lpfnWndProc;
+    Params.WindowClass.lpfnWndProc = Watch;
+    Params.WinClassName = "FrameWatchedList";
+  }
+
+ private:
+  static WNDPROC& FrameProc() {
+    static WNDPROC proc = nullptr;
+    return proc;
+  }
+  static LRESULT CALLBACK Watch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCPAINT && OnFramePaint) OnFramePaint();
+    return CallWindowProcA(FrameProc(), hwnd, msg, wParam, lParam);
+  }
+};
+
+// The band is painted first and the frame after it, so the frame has the last word where they
+// would meet.
+TEST_F(HeaderBandTest, BandIsPaintedBeforeTheFrame) {
+  auto* list = new FrameWatchedList(Form());
+  list->SetBoundsRect(Rect(10, 10, 210, 210));
+  list->SetParent(Form());
+  list->SetHeaderColor(kBand);
+  Pump();
+  Smear(list);
+  std::vector<TColor> bandSeenByTheFrame;
+  FrameWatchedList::OnFramePaint = [&] { bandSeenByTheFrame.push_back(Window(list, 50, 3)); };
+  RedrawWindow(list->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  FrameWatchedList::OnFramePaint = nullptr;
+  EXPECT_EQ(bandSeenByTheFrame, std::vector<TColor>{kBand});
 }
 
 TEST_F(HeaderBandTest, FrameCalculationReservesOnlyWithTheValidRectanglesFlag) {
