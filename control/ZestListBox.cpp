@@ -45,22 +45,13 @@ TLZestItem::TExtras& TLZestItem::Extras() const {
   return *FExtras;
 }
 
-TPicture* TLZestItem::Made(std::optional<TPicture>& Picture) {
-  if (!Picture) Picture.emplace();
-  return &*Picture;
-}
-
-TPicture* TLZestItem::Made(std::unique_ptr<TPicture>& Picture) {
-  if (!Picture) Picture = std::make_unique<TPicture>();
-  return Picture.get();
-}
-
-TGraphic* TLZestItem::PictureGraphic() const {
-  return FExtras && FExtras->Picture ? FExtras->Picture->Graphic() : nullptr;
+TGraphicShares* TLZestItem::Shares() const {
+  auto* items = dynamic_cast<TLZestItems*>(Collection());
+  return items ? &items->FShares : nullptr;
 }
 
 TGraphic* TLZestItem::ExPictureGraphic() const {
-  return FExtras && FExtras->ExPicture ? FExtras->ExPicture->Graphic() : nullptr;
+  return FExtras ? FExtras->ExPicture.Graphic() : nullptr;
 }
 
 const AnsiString& TLZestItem::ExText() const {
@@ -74,11 +65,12 @@ void TLZestItem::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
+  TGraphicShares* shares = Shares();
+  FPicture.Assign(&source->FPicture, shares);
   TExtras* from = source->FExtras.get();
   if (from || FExtras) {
     TExtras& extras = Extras();
-    AssignPicture(extras.Picture, from && from->Picture ? &*from->Picture : nullptr);
-    AssignPicture(extras.ExPicture, from ? from->ExPicture.get() : nullptr);
+    extras.ExPicture.Assign(from ? &from->ExPicture : nullptr, shares);
     extras.ExText = from ? from->ExText : AnsiString();
   }
   FCaption = source->FCaption;
@@ -87,12 +79,12 @@ void TLZestItem::Assign(TPersistent* Source) {
 }
 
 void TLZestItem::SetPicture(TPicture* Value) {
-  AssignPicture(Extras().Picture, Value);
+  FPicture.Assign(Value, Shares());
   Changed(true);
 }
 
 void TLZestItem::SetExPicture(TPicture* Value) {
-  AssignPicture(Extras().ExPicture, Value);
+  if (FExtras || (Value && Value->Graphic())) Extras().ExPicture.Assign(Value, Shares());
   if (FExpanded) Changed(true);
 }
 
@@ -107,12 +99,12 @@ void TLZestItem::SetExText(const AnsiString& Value) {
 }
 
 void TLZestItem::SetHeight(int Value) {
-  FHeight = RowHeightOf(Value);
+  FHeight = static_cast<std::uint8_t>(RowHeightOf(Value));
   SetRowHeight(FHeight);
 }
 
 void TLZestItem::SetExHeight(int Value) {
-  FExHeight = RowHeightOf(Value);
+  FExHeight = static_cast<std::uint8_t>(RowHeightOf(Value));
   if (FExpanded) SetRowHeight(FExHeight);
 }
 

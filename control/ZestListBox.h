@@ -14,11 +14,14 @@
 #include <vcl/StdCtrls.h>
 #include <win32/Win32.h>
 
+#include "control/ZestRowPicture.h"
+
 class TZestListBox;
 
 // One row: its caption, pictures and heights. FExpanded is written only by the row painting.
-// A list may hold a million rows, most of them without an extended text or picture: the
-// pictures and the extended text live in a block of their own, made when first needed.
+// A list may hold a million rows, most of them without an extended text or picture and showing
+// one of a few pictures: a row's picture shares its graphic with the rows given the same one
+// (see TRowPicture), and the extended picture and text live in a block made when first needed.
 class TLZestItem : public TCollectionItem {
   ZEST_CLASSINFO(TLZestItem)
  public:
@@ -28,10 +31,11 @@ class TLZestItem : public TCollectionItem {
   // From another TLZestItem: pictures, texts and both heights (not the expanded flag).
   void Assign(TPersistent* Source) override;
 
-  // Never null: an empty picture is made when the row has none yet.
-  TPicture* Picture() const { return Made(Extras().Picture); }
+  // Never null: an empty picture is made when the row has none yet. The picture is the row's
+  // own, so a change made through it shows in this row only.
+  TPicture* Picture() const { return FPicture.Own(); }
   void SetPicture(TPicture* Value);
-  TPicture* ExPicture() const { return Made(Extras().ExPicture); }
+  TPicture* ExPicture() const { return Extras().ExPicture.Own(); }
   void SetExPicture(TPicture* Value);
   const AnsiString& Caption() const { return FCaption; }
   void SetCaption(const AnsiString& Value);
@@ -49,30 +53,24 @@ class TLZestItem : public TCollectionItem {
 
  private:
   friend class TZestListBox;  // the row painting flips FExpanded
-  // Each picture is made when first asked for; the picture most rows have sits in the block
-  // itself, so that such a row costs one allocation less.
   struct TExtras {
-    std::optional<TPicture> Picture;
-    std::unique_ptr<TPicture> ExPicture;
+    TRowPicture ExPicture;
     AnsiString ExText;
   };
   TExtras& Extras() const;
-  static TPicture* Made(std::optional<TPicture>& Picture);
-  static TPicture* Made(std::unique_ptr<TPicture>& Picture);
-  // Gives `Slot` the graphic of `Value` (none for null), making the picture only when needed.
-  template <class Slot>
-  static void AssignPicture(Slot& Picture, TPicture* Value) {
-    if (Picture || (Value && Value->Graphic())) Made(Picture)->Assign(Value);
-  }
+  // The graphics of the list this row is in; null outside one.
+  TGraphicShares* Shares() const;
   // The graphic to paint, without making the pictures of a row that has none.
-  TGraphic* PictureGraphic() const;
+  TGraphic* PictureGraphic() const { return FPicture.Graphic(); }
   TGraphic* ExPictureGraphic() const;
   // LB_SETITEMHEIGHT for this row; nothing for an item outside a collection.
   void SetRowHeight(int Value);
 
-  int FHeight = 20;
-  int FExHeight = 20;
+  // 1..255 (see Height), so a byte each.
+  std::uint8_t FHeight = 20;
+  std::uint8_t FExHeight = 20;
   bool FExpanded = false;
+  mutable TRowPicture FPicture;
   mutable std::unique_ptr<TExtras> FExtras;
   AnsiString FCaption;
 };
@@ -99,8 +97,10 @@ class TLZestItems : public TCollection {
   virtual void DoItemChange(TCollectionItem* Item);
 
  private:
+  friend class TLZestItem;  // its pictures share FShares
   TZestListBox* FListBox;
   TCollectionItemEvent FOnItemChange;
+  TGraphicShares FShares;
 };
 
 // One transfer of NineSliceBlt: a rectangle as left, top, width and height.

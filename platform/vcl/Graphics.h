@@ -426,6 +426,13 @@ class TGraphic : public TPersistent {
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
+  // True when Other is of the same class and holds the very image this graphic holds (shared
+  // through Assign and changed by neither since) with the same settings: a copy of either then
+  // draws and stores alike, so holders of many copies can keep one. Nothing is compared pixel by
+  // pixel: equal pictures loaded apart are not the same image. Classes that do not say are never
+  // the same as anything.
+  virtual bool SameImage(const TGraphic& Other) const;
+
  protected:
   friend class TCanvas;
   TGraphic() = default;
@@ -474,6 +481,7 @@ class TBitmap : public TGraphic {
   // From a TBitmap: shares its image, size, pixel format and transparency settings. Null
   // empties the bitmap. Other graphics convert through their AssignTo.
   void Assign(TPersistent* Source) override;
+  bool SameImage(const TGraphic& Other) const override;
 
   bool Empty() const override;
   int Width() const override { return FWidth; }
@@ -549,6 +557,7 @@ class TIcon : public TGraphic {
 
   TGraphicClass GraphicClass() const override { return GraphicClassOf<TIcon>(); }
   void Assign(TPersistent* Source) override;  // a TIcon, or null (empty)
+  bool SameImage(const TGraphic& Other) const override;
 
   bool Empty() const override;
   int Width() const override;

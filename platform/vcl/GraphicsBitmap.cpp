@@ -127,6 +127,14 @@ void TBitmap::Assign(TPersistent* Source) {
   ReplaceImage(bitmap->FImage, bitmap->FWidth, bitmap->FHeight);
 }
 
+bool TBitmap::SameImage(const TGraphic& Other) const {
+  const auto* bitmap = dynamic_cast<const TBitmap*>(&Other);
+  return bitmap && bitmap->FImage == FImage && bitmap->FWidth == FWidth &&
+         bitmap->FHeight == FHeight && bitmap->FPixelFormat == FPixelFormat &&
+         bitmap->FAlphaFormat == FAlphaFormat && bitmap->FTransparentColor == FTransparentColor &&
+         bitmap->FTransparentMode == FTransparentMode && bitmap->FTransparent == FTransparent;
+}
+
 bool TBitmap::Empty() const {
   return !FImage;
 }

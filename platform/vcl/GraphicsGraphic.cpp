@@ -12,6 +12,10 @@ void TGraphic::SetTransparent(bool Value) {
   Changed(this);
 }
 
+bool TGraphic::SameImage(const TGraphic&) const {
+  return false;
+}
+
 void TGraphic::SetModified(bool Value) {
   if (Value)
     Changed(this);

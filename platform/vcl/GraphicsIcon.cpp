@@ -119,6 +119,12 @@ void TIcon::Assign(TPersistent* Source) {
   Changed(this);
 }
 
+// An icon's image never changes and it has no settings of its own.
+bool TIcon::SameImage(const TGraphic& Other) const {
+  const auto* icon = dynamic_cast<const TIcon*>(&Other);
+  return icon && icon->FImage == FImage;
+}
+
 bool TIcon::Empty() const {
   return !FImage;
 }

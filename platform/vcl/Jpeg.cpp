@@ -84,6 +84,13 @@ void TJPEGImage::Assign(TPersistent* Source) {
   }
 }
 
+// The data is replaced, never changed where it is; Assign leaves Transparent alone, so it does
+// not make copies differ.
+bool TJPEGImage::SameImage(const TGraphic& Other) const {
+  const auto* jpeg = dynamic_cast<const TJPEGImage*>(&Other);
+  return jpeg && jpeg->FData == FData && jpeg->FCompressionQuality == FCompressionQuality;
+}
+
 void TJPEGImage::AssignTo(TPersistent* Dest) {
   auto* bitmap = dynamic_cast<TBitmap*>(Dest);
   if (!bitmap) {

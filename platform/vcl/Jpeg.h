@@ -33,6 +33,7 @@ class TJPEGImage : public TGraphic {
   // From a TJPEGImage (shares its data), a TBitmap (compressed with CompressionQuality, 4:4:4),
   // or null (empty).
   void Assign(TPersistent* Source) override;
+  bool SameImage(const TGraphic& Other) const override;
 
   bool Empty() const override;
   int Width() const override;

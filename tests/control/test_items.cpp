@@ -259,6 +259,41 @@ TEST_F(ZestItemsTest, AssigningAnItemReplacesOrEmptiesItsPicturesAndExtendedText
   EXPECT_EQ(rich->ExPicture()->Width(), 5);
 }
 
+// Rows given one picture may share its graphic, but each row still shows what it was given
+// when it was given it, and a change made through one row's picture stays in that row.
+TEST_F(ZestItemsTest, RowsGivenOnePictureShowItAndAChangeThroughOneRowStaysThere) {
+  TZestListBox* list = MakeList();
+  AddRows(list, {{"a"}, {"b"}, {"c"}, {"d"}});
+  TLZestItems* items = list->ZestItems();
+  auto pixel = [&](int row, int x, int y) {
+    return static_cast<TBitmap*>(items->Items(row)->Picture()->Graphic())->Canvas()->Pixels(x, y);
+  };
+  auto picture = std::make_unique<TPicture>();
+  picture->SetGraphic(SolidBitmap(5, 7, clBlue).get());
+  items->BeginUpdate();
+  items->Items(0)->SetPicture(picture.get());
+  items->Items(1)->SetPicture(picture.get());
+  picture->Bitmap()->Canvas()->SetPixels(0, 0, clRed);  // the caller's picture changes between rows
+  items->Items(2)->SetPicture(picture.get());
+  items->Items(3)->Assign(items->Items(0));
+  items->EndUpdate();
+
+  TPicture* own = items->Items(0)->Picture();
+  own->Bitmap()->Canvas()->SetPixels(1, 1, clLime);
+  EXPECT_EQ(pixel(0, 1, 1), clLime);
+  EXPECT_EQ(pixel(1, 1, 1), clBlue);
+  EXPECT_EQ(pixel(3, 1, 1), clBlue);
+  EXPECT_EQ(pixel(1, 0, 0), clBlue);
+  EXPECT_EQ(pixel(2, 0, 0), clRed);
+  EXPECT_EQ(pixel(2, 1, 1), clBlue);
+
+  // A picture handed out stays the row's: a later SetPicture copies into it.
+  items->Items(0)->SetPicture(picture.get());
+  EXPECT_EQ(items->Items(0)->Picture(), own);
+  EXPECT_EQ(pixel(0, 0, 0), clRed);
+  EXPECT_EQ(pixel(0, 1, 1), clBlue);
+}
+
 TEST_F(ZestItemsTest, ReleasingTheControlReleasesEveryItemWithoutARebuild) {
   TZestListBox* list = MakeList();
   AddRows(list, {{"a"}, {"b"}, {"c"}});

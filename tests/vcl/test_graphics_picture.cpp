@@ -1,5 +1,7 @@
 // TPicture: the graphic it owns, change notices, stored Data with the class name, and the
 // registry of graphic classes.
+#include <functional>
+
 #include "imaging/Bmp.h"
 #include "imaging/Ico.h"
 #include "imaging/Jpeg.h"
@@ -185,6 +187,59 @@ TEST_F(GraphicsPicture, DrawingAPictureGraphic) {
   target.Canvas()->Draw(1, 1, picture.Graphic());
   EXPECT_EQ(PixelOf(target, 2, 2), 0x00FF00);
   EXPECT_EQ(PixelOf(target, 3, 3), 0xFFFFFF);
+}
+
+// SameImage lets holders of many copies keep one: it must say "same" for a copy nobody changed
+// and "not same" as soon as either side could draw or store differently.
+TEST_F(GraphicsPicture, SameImageHoldsForUnchangedCopiesOnly) {
+  struct Case {
+    const char* what;
+    std::function<void(TBitmap& source, TBitmap& copy)> change;
+    bool same;
+  };
+  const Case cases[] = {
+      {"unchanged copy", [](TBitmap&, TBitmap&) {}, true},
+      {"source drawn on", [](TBitmap& s, TBitmap&) { s.Canvas()->SetPixels(0, 0, clRed); }, false},
+      {"source written by row", [](TBitmap& s, TBitmap&) { s.ScanLine(1); }, false},
+      {"copy resized", [](TBitmap&, TBitmap& c) { c.SetWidth(3); }, false},
+      {"copy transparent", [](TBitmap&, TBitmap& c) { c.SetTransparent(true); }, false},
+      {"transparent colour", [](TBitmap& s, TBitmap&) { s.SetTransparentColor(clLime); }, false},
+      {"alpha format", [](TBitmap&, TBitmap& c) { c.SetAlphaFormat(afDefined); }, false},
+      {"pixel format", [](TBitmap& s, TBitmap&) { s.SetPixelFormat(pf32bit); }, false},
+  };
+  for (const Case& c : cases) {
+    TBitmap source;
+    Fill(source, 4, 2, 0x0000FF);
+    TBitmap copy;
+    copy.Assign(&source);
+    c.change(source, copy);
+    EXPECT_EQ(copy.SameImage(source), c.same) << c.what;
+    EXPECT_EQ(source.SameImage(copy), c.same) << c.what;
+  }
+
+  TBitmap drawnAlike, drawnApart;
+  Fill(drawnAlike, 4, 2, 0x0000FF);
+  Fill(drawnApart, 4, 2, 0x0000FF);
+  EXPECT_FALSE(drawnAlike.SameImage(drawnApart)) << "pixels are not compared";
+
+  TIcon icon, iconCopy, iconApart;
+  icon.LoadFromStream(StreamOf(IconFile()).get());
+  iconCopy.Assign(&icon);
+  iconApart.LoadFromStream(StreamOf(IconFile()).get());
+  EXPECT_TRUE(iconCopy.SameImage(icon));
+  EXPECT_FALSE(iconApart.SameImage(icon));
+  EXPECT_FALSE(icon.SameImage(drawnAlike));
+  EXPECT_FALSE(drawnAlike.SameImage(icon));
+
+  TJPEGImage jpeg, jpegCopy;
+  jpeg.LoadFromStream(StreamOf(imaging::WriteJpeg(Solid(5, 4, 0xFF000000), 90, false)).get());
+  jpegCopy.Assign(&jpeg);
+  EXPECT_TRUE(jpegCopy.SameImage(jpeg));
+  jpegCopy.SetCompressionQuality(50);
+  EXPECT_FALSE(jpegCopy.SameImage(jpeg));
+  jpegCopy.Assign(&jpeg);
+  jpeg.LoadFromStream(StreamOf(imaging::WriteJpeg(Solid(5, 4, 0xFF000000), 90, false)).get());
+  EXPECT_FALSE(jpegCopy.SameImage(jpeg)) << "reloaded";
 }
 
 TEST_F(GraphicsPicture, RegistryOfGraphicClasses) {
