@@ -129,6 +129,7 @@ class Work {
     Painted([] {});
     Number("fill_big_ms", MsSince(tFill));
     Number("rss_big_kb", static_cast<double>(ProcStatusKb("VmRSS:")));
+    Number("hwm_big_kb", static_cast<double>(ProcStatusKb("VmHWM:")));
     const int c = (o_.big / 2) / 5 * 5 + 1, e = c + 1, p = c + 2;
     Painted([&] {
       list_->SetItemIndex(c);

@@ -89,7 +89,7 @@ void TLZestItem::SetExPicture(TPicture* Value) {
 }
 
 void TLZestItem::SetCaption(const AnsiString& Value) {
-  FCaption = Value;
+  FCaption.Assign(Value);
   Changed(true);
 }
 
@@ -146,10 +146,10 @@ void TLZestItems::Update(TCollectionItem* Item) {
   strings->Clear();
   const int count = Count();
   // An item whose constructor is still running has no caption yet.
-  static const AnsiString noCaption;
-  auto caption = [this](int i) -> const AnsiString& {
+  auto caption = [this](int i) -> std::string_view {
     const TCollectionItem* item = TCollection::Items(i);
-    return item == ConstructingItem() ? noCaption : static_cast<const TLZestItem*>(item)->Caption();
+    return item == ConstructingItem() ? std::string_view()
+                                      : static_cast<const TLZestItem*>(item)->FCaption.View();
   };
   if (count > 0) {
     std::size_t bytes = 0;
@@ -158,7 +158,7 @@ void TLZestItems::Update(TCollectionItem* Item) {
   }
   strings->BeginUpdate();
   try {
-    for (int i = 0; i < count; ++i) strings->Add(caption(i));
+    for (int i = 0; i < count; ++i) strings->Add(AnsiString(caption(i)));
   } catch (...) {
     strings->EndUpdate();
     throw;

@@ -15,6 +15,7 @@
 #include <win32/Win32.h>
 
 #include "control/ZestRowPicture.h"
+#include "control/ZestShortText.h"
 
 class TZestListBox;
 
@@ -37,7 +38,7 @@ class TLZestItem : public TCollectionItem {
   void SetPicture(TPicture* Value);
   TPicture* ExPicture() const { return Extras().ExPicture.Own(); }
   void SetExPicture(TPicture* Value);
-  const AnsiString& Caption() const { return FCaption; }
+  AnsiString Caption() const { return AnsiString(FCaption.View()); }
   void SetCaption(const AnsiString& Value);
   const AnsiString& ExText() const;
   void SetExText(const AnsiString& Value);
@@ -53,6 +54,7 @@ class TLZestItem : public TCollectionItem {
 
  private:
   friend class TZestListBox;  // the row painting flips FExpanded
+  friend class TLZestItems;   // the rebuild reads the captions where they are
   struct TExtras {
     TRowPicture ExPicture;
     AnsiString ExText;
@@ -72,7 +74,7 @@ class TLZestItem : public TCollectionItem {
   bool FExpanded = false;
   mutable TRowPicture FPicture;
   mutable std::unique_ptr<TExtras> FExtras;
-  AnsiString FCaption;
+  TShortText FCaption;
 };
 
 using TCollectionItemEvent = std::function<void(TCollectionItem* Item)>;

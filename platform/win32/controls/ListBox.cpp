@@ -305,15 +305,19 @@ LRESULT ListBox::DeleteItem(int index) {
 }
 
 // Empties the box, then tells the owner of each item in order.
+// The item data is kept for the owner's WM_DELETEITEM messages only when some item has any: a
+// list of a million rows without data would otherwise copy a million zeros.
 void ListBox::DeleteAll() {
+  const int count = ownerDraw_ ? model_.Count() : 0;
   std::vector<ULONG_PTR> data;
-  if (ownerDraw_) {
-    data.reserve(static_cast<std::size_t>(model_.Count()));
-    for (int i = 0; i < model_.Count(); ++i) data.push_back(model_.Data(i));
+  if (count > 0 && model_.HasData()) {
+    data.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) data.push_back(model_.Data(i));
   }
   model_.Clear();
   typeAhead_.Reset();
-  for (std::size_t i = 0; i < data.size(); ++i) TellDeleted(static_cast<int>(i), data[i]);
+  for (int i = 0; i < count; ++i)
+    TellDeleted(i, data.empty() ? 0 : data[static_cast<std::size_t>(i)]);
 }
 
 void ListBox::ResetContent() {

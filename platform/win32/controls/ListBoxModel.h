@@ -50,6 +50,8 @@ class ListBoxModel {
     return data_.empty() ? 0 : data_[static_cast<std::size_t>(i)];
   }
   void SetData(int i, ULONG_PTR data);
+  // False while every item's data is 0 (the model then keeps none).
+  bool HasData() const { return !data_.empty(); }
 
   RowHeights& Heights() { return heights_; }
   const RowHeights& Heights() const { return heights_; }

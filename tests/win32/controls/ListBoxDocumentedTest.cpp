@@ -115,6 +115,13 @@ TEST_F(ListBoxDocumentedTest, Behaviours) {
          return Deletes(lb);
        },
        "0:0 1:77"},
+      {"WM_DELETEITEM for each item on LB_RESETCONTENT when no item has data",
+       LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 2,
+       [&](HWND lb) {
+         Send(lb, LB_RESETCONTENT);
+         return Deletes(lb);
+       },
+       "0:0 1:0"},
       {"WM_DELETEITEM for each item when the box is destroyed", fixed, 2,
        [&](HWND lb) {
          DestroyWindow(lb);
