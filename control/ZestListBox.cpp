@@ -1,5 +1,6 @@
 #include "control/ZestListBox.h"
 
+#include "control/ZestBlockArena.h"
 #include "control/ZestListBoxLayout.h"
 
 #include <algorithm>
@@ -39,6 +40,27 @@ TLZestItem::TLZestItem(TCollection* Collection)
     : TCollectionItem(Collection), FCaption("ZestItem " + std::to_string(Index() + 1)) {}
 
 TLZestItem::~TLZestItem() = default;
+
+namespace {
+
+// Never destroyed: a row may outlive the statics (a form released at exit).
+TBlockArena& ItemArena() {
+  static TBlockArena* const arena = new TBlockArena(sizeof(TLZestItem));
+  return *arena;
+}
+
+}  // namespace
+
+void* TLZestItem::operator new(std::size_t Size) {
+  return Size == sizeof(TLZestItem) ? ItemArena().Allocate() : ::operator new(Size);
+}
+
+void TLZestItem::operator delete(void* Block, std::size_t Size) {
+  if (Size == sizeof(TLZestItem))
+    ItemArena().Free(Block);
+  else
+    ::operator delete(Block);
+}
 
 TLZestItem::TExtras& TLZestItem::Extras() const {
   if (!FExtras) FExtras = std::make_unique<TExtras>();

@@ -29,6 +29,11 @@ class TLZestItem : public TCollectionItem {
   explicit TLZestItem(TCollection* Collection);
   ~TLZestItem() override;
 
+  // Rows come by the million: they live in blocks of a TBlockArena (a larger, derived class on
+  // the heap as usual).
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Block, std::size_t Size);
+
   // From another TLZestItem: pictures, texts and both heights (not the expanded flag).
   void Assign(TPersistent* Source) override;
 
