@@ -130,9 +130,11 @@ void TLZestItem::SetExHeight(int Value) {
   if (FExpanded) SetRowHeight(FExHeight);
 }
 
+// Inside an update bracket the row is left alone: the rebuild that closes the bracket measures
+// every row again, and until then the list box's rows need not be this collection's.
 void TLZestItem::SetRowHeight(int Value) {
   TCollection* collection = Collection();
-  if (!collection) return;
+  if (!collection || collection->UpdateCount() > 0) return;
   auto* listBox = dynamic_cast<TZestListBox*>(collection->Owner());
   if (!listBox) return;
   listBox->Perform(LB_SETITEMHEIGHT, static_cast<WPARAM>(Index()), RowHeightParam(Value));

@@ -70,7 +70,8 @@ class TLZestItem : public TCollectionItem {
   // The graphic to paint, without making the pictures of a row that has none.
   TGraphic* PictureGraphic() const { return FPicture.Graphic(); }
   TGraphic* ExPictureGraphic() const;
-  // LB_SETITEMHEIGHT for this row; nothing for an item outside a collection.
+  // LB_SETITEMHEIGHT for this row; nothing for an item outside a collection or while its
+  // collection is being updated.
   void SetRowHeight(int Value);
 
   // 1..255 (see Height), so a byte each.

@@ -96,6 +96,16 @@ TEST_F(ZestItemsTest, ChangesRebuildOnceOrResizeOneRow) {
          items->EndUpdate();
        },
        1, 0},
+      {"heights in a bracket: the closing rebuild measures them",
+       [&] {
+         items->BeginUpdate();
+         items->Items(0)->SetHeight(33);
+         items->Add()->SetHeight(44);
+         items->EndUpdate();
+         EXPECT_EQ(RowHeight(list, 0), 33);
+         EXPECT_EQ(RowHeight(list, items->Count() - 1), 44);
+       },
+       1, 0},
       {"delete", [&] { items->Delete(0); }, 1, 0},
       {"clear", [&] { items->Clear(); }, 1, 0},
       {"clear when empty", [&] { items->Clear(); }, 0, 0},
