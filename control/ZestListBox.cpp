@@ -68,8 +68,10 @@ TLZestItem::TExtras& TLZestItem::Extras() const {
 }
 
 TGraphicShares* TLZestItem::Shares() const {
-  auto* items = dynamic_cast<TLZestItems*>(Collection());
-  return items ? &items->FShares : nullptr;
+  // Asked once for every picture a row is given: the class test is cheaper than a dynamic_cast.
+  TCollection* collection = Collection();
+  if (!collection || !collection->InheritsFrom(TLZestItems::StaticClassInfo())) return nullptr;
+  return &static_cast<TLZestItems*>(collection)->FShares;
 }
 
 TGraphic* TLZestItem::ExPictureGraphic() const {

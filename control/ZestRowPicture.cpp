@@ -6,17 +6,25 @@
 // TGraphicShares
 
 TGraphicShares::~TGraphicShares() {
-  for (TSharedGraphic* shared : FRecent) Release(shared);
+  for (const TEntry& entry : FRecent) Release(entry.Shared);
 }
 
 TSharedGraphic* TGraphicShares::Share(TGraphic* Source) {
   if (!Source) return nullptr;
-  for (TSharedGraphic* shared : FRecent)
-    if (shared && shared->Graphic->SameImage(*Source)) return Acquire(shared);
+  for (const TEntry& entry : FRecent)
+    if (entry.LastSource == Source && entry.Shared->Graphic->SameImage(*Source))
+      return Acquire(entry.Shared);
+  for (TEntry& entry : FRecent)
+    if (entry.Shared && entry.LastSource != Source && entry.Shared->Graphic->SameImage(*Source)) {
+      entry.LastSource = Source;
+      return Acquire(entry.Shared);
+    }
   std::unique_ptr<TGraphic> copy(Source->GraphicClass()->Create());
   copy->Assign(Source);
   auto* shared = new TSharedGraphic{std::move(copy), 2};  // the caller's use and ours
-  Release(std::exchange(FRecent[FNext], shared));
+  TEntry& entry = FRecent[FNext];
+  Release(entry.Shared);
+  entry = {shared, Source};
   FNext = (FNext + 1) % FRecent.size();
   return shared;
 }

@@ -34,7 +34,13 @@ class TGraphicShares {
   static void Release(TSharedGraphic* Shared);
 
  private:
-  std::array<TSharedGraphic*, 8> FRecent{};
+  struct TEntry {
+    TSharedGraphic* Shared = nullptr;
+    // The graphic it was last found the same as: checked first, so that rows filled from the
+    // same few pictures cost one SameImage each. Only compared, never followed.
+    const TGraphic* LastSource = nullptr;
+  };
+  std::array<TEntry, 8> FRecent{};
   std::size_t FNext = 0;  // the entry the next new copy replaces
 };
 
