@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -36,8 +38,13 @@ int RowHeightOf(int Value) {
 // ---------------------------------------------------------------------------------------------
 // TLZestItem
 
-TLZestItem::TLZestItem(TCollection* Collection)
-    : TCollectionItem(Collection), FCaption("ZestItem " + std::to_string(Index() + 1)) {}
+// The default caption is written in place: a list is filled a million items at a time.
+TLZestItem::TLZestItem(TCollection* Collection) : TCollectionItem(Collection) {
+  char caption[32] = "ZestItem ";
+  constexpr std::size_t prefix = sizeof("ZestItem ") - 1;
+  const auto end = std::to_chars(caption + prefix, std::end(caption), Index() + 1).ptr;
+  FCaption.Assign(std::string_view(caption, static_cast<std::size_t>(end - caption)));
+}
 
 TLZestItem::~TLZestItem() = default;
 
