@@ -3,7 +3,7 @@
 // and items added inside one update bracket (one rebuild). The */rows benchmarks run the same
 // work on 10^4, 10^5 and 10^6 rows of five kinds with a picture each, to show which costs grow
 // with the list (filling, an unbracketed rebuild, memory) and which follow the screen (repaint,
-// expand and collapse); bytes_per_row is the heap each row takes.
+// expand and collapse); bytes_per_row is the memory each row takes.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -143,6 +143,12 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// The items themselves live in blocks of their own arena, which the heap's count does not see:
+// one block of the item's size each.
+std::size_t BytesPerRow(std::size_t heapBefore, int rows) {
+  return (HeapInUse() - heapBefore) / static_cast<std::size_t>(rows) + sizeof(TLZestItem);
+}
+
 // Rows as the comparison with the peer has them: five kinds in turn, each with its picture and
 // height; every fifth row grows from 22 to 54 pixels and has an extended picture and text.
 struct Kinds {
@@ -179,7 +185,7 @@ struct BigScene : Scene {
     const std::size_t before = HeapInUse();
     kinds.Fill(list->ZestItems(), rows);
     win32::user::RunUntilIdle();
-    bytesPerRow = (HeapInUse() - before) / static_cast<std::size_t>(rows);
+    bytesPerRow = BytesPerRow(before, rows);
     middle = rows / 2 / 5 * 5 + 1;
     list->SetItemIndex(middle);
     list->SetTopIndex(middle);
@@ -230,7 +236,7 @@ void BM_FillAndPaint(benchmark::State& state) {
       kinds.Fill(scene.list->ZestItems(), rows);
       win32::user::RunUntilIdle();
       state.PauseTiming();
-      bytesPerRow = (HeapInUse() - before) / static_cast<std::size_t>(rows);
+      bytesPerRow = BytesPerRow(before, rows);
     }
     state.ResumeTiming();
   }
