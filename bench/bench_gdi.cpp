@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win32/Win32.h"
+#include "win32/gdi/GdiContext.h"
 #include "win32/gdi/GdiObjects.h"
 
 namespace {
@@ -38,7 +39,7 @@ void CountPixels(benchmark::State& state, std::int64_t perIteration) {
 constexpr int kScreenW = 1024, kScreenH = 768;
 
 void BM_FillRect(benchmark::State& state) {
-  win32::gdi::ResetObjects();
+  const win32::gdi::GdiContext context;  // a fresh object table
   Target t = MakeTarget(kScreenW, kScreenH);
   HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
   const RECT all{0, 0, kScreenW, kScreenH};
@@ -48,7 +49,7 @@ void BM_FillRect(benchmark::State& state) {
 BENCHMARK(BM_FillRect);
 
 void BM_BitBlt(benchmark::State& state) {
-  win32::gdi::ResetObjects();
+  const win32::gdi::GdiContext context;  // a fresh object table
   Target src = MakeTarget(kScreenW, kScreenH), dst = MakeTarget(kScreenW, kScreenH);
   Paint(src.bitmap);
   const auto rop = static_cast<DWORD>(state.range(0));
@@ -60,7 +61,7 @@ BENCHMARK(BM_BitBlt)->Arg(SRCCOPY)->Arg(SRCINVERT)->Arg(0x00B8074A);
 
 // Scrolling a list box by one 54-pixel row: an overlapping blit within one surface.
 void BM_BitBltScroll(benchmark::State& state) {
-  win32::gdi::ResetObjects();
+  const win32::gdi::GdiContext context;  // a fresh object table
   Target t = MakeTarget(233, 540);
   Paint(t.bitmap);
   for (auto _ : state) benchmark::DoNotOptimize(BitBlt(t.dc, 0, 0, 233, 486, t.dc, 0, 54, SRCCOPY));
@@ -69,7 +70,7 @@ void BM_BitBltScroll(benchmark::State& state) {
 BENCHMARK(BM_BitBltScroll);
 
 void BM_StretchBltSkin(benchmark::State& state) {
-  win32::gdi::ResetObjects();
+  const win32::gdi::GdiContext context;  // a fresh object table
   Target skin = MakeTarget(17, 20), row = MakeTarget(233, 54);
   Paint(skin.bitmap);
   SetStretchBltMode(row.dc, static_cast<int>(state.range(0)));
@@ -81,7 +82,7 @@ BENCHMARK(BM_StretchBltSkin)->Arg(COLORONCOLOR)->Arg(HALFTONE);
 
 // One row paint of a nine-slice skin: corners copied, edges and centre stretched.
 void BM_StretchBltNineSlice(benchmark::State& state) {
-  win32::gdi::ResetObjects();
+  const win32::gdi::GdiContext context;  // a fresh object table
   Target skin = MakeTarget(17, 20), row = MakeTarget(233, 54);
   Paint(skin.bitmap);
   SetStretchBltMode(row.dc, static_cast<int>(state.range(0)));
@@ -100,7 +101,7 @@ void BM_StretchBltNineSlice(benchmark::State& state) {
 BENCHMARK(BM_StretchBltNineSlice)->Arg(COLORONCOLOR)->Arg(HALFTONE);
 
 void BM_DrawIconEx(benchmark::State& state) {
-  win32::gdi::ResetObjects();
+  const win32::gdi::GdiContext context;  // a fresh object table
   std::vector<std::uint32_t> argb(32 * 32);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)

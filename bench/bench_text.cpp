@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "win32/Win32.h"
+#include "win32/gdi/GdiContext.h"
 #include "win32/gdi/GdiObjects.h"
 #include "win32/text/FontCache.h"
 
@@ -13,7 +14,6 @@ namespace {
 class RowCanvas {
  public:
   RowCanvas() {
-    win32::gdi::ResetObjects();
     dc_ = CreateCompatibleDC(nullptr);
     SelectObject(dc_, CreateCompatibleBitmap(nullptr, kWidth, kHeight));
     SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
@@ -27,6 +27,7 @@ class RowCanvas {
 
  private:
   static constexpr int kWidth = 233, kHeight = 54;
+  win32::gdi::GdiContext context_;  // a fresh object table; made before the DC
   HDC dc_;
 };
 

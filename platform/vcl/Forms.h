@@ -2,9 +2,10 @@
 // stored form), the application object (start-up, the message loop, exception reporting) and the
 // screen.
 //
-// Application and Screen are made on first use and destroyed by DoneApplication(), the exit
-// procedure a program runs after its WinMain returns (RunWinMain does); tests call it to start
-// afresh.
+// Application and Screen are the class library's global objects, made on first use. Each ends
+// with DoneApplication(), the exit procedure a program runs after its WinMain returns (RunWinMain
+// does), or with the desktop that was current when it was made, whichever comes first: a test's
+// fresh desktop starts without the last one's application and forms.
 #pragma once
 
 #include <functional>

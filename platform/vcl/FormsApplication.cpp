@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "host/DefaultHost.h"
 #include "vcl/Forms.h"
@@ -16,11 +17,38 @@ namespace {
 // SW_SHOWMINNOACTIVE, which WinUser.h does not declare.
 constexpr int kShowMinNoActive = 7;
 
+struct GlobalObjectsLease;
+
+// A global object, and the desktop's lease on it when it was made while a desktop was current.
 template <class T>
-T*& Slot() {
-  static T* object = nullptr;
-  return object;
+struct GlobalSlot {
+  T* object = nullptr;
+  GlobalObjectsLease* lease = nullptr;
+};
+
+template <class T>
+GlobalSlot<T>& Slot() {
+  static GlobalSlot<T> slot;
+  return slot;
 }
+
+template <class T>
+void EndGlobalObject() {
+  // Forms being destroyed look for the application; it is gone for them already.
+  GlobalSlot<T>& slot = Slot<T>();
+  T* object = std::exchange(slot.object, nullptr);
+  slot.lease = nullptr;
+  delete object;
+}
+
+// Ends the global objects with the desktop they were made on, so that the next desktop (a test's
+// fresh one) starts without the forms and windows of the last.
+struct GlobalObjectsLease : win32::user::Desktop::Local {
+  ~GlobalObjectsLease() override {
+    if (Slot<TApplication>().lease == this) EndGlobalObject<TApplication>();
+    if (Slot<TScreen>().lease == this) EndGlobalObject<TScreen>();
+  }
+};
 
 void HandleControlException(TObject* Sender) {
   if (TApplication* application = Application.Peek()) application->HandleException(Sender);
@@ -99,29 +127,25 @@ void ReportSafely(TApplication& application, TObject* Sender, Exception& E) {
 
 template <class T>
 T* TGlobalObject<T>::Get() const {
-  T*& object = Slot<T>();
-  if (!object) object = new T(nullptr);
-  return object;
+  GlobalSlot<T>& slot = Slot<T>();
+  if (slot.object) return slot.object;
+  slot.object = new T(nullptr);
+  if (win32::user::Desktop* desktop = win32::user::Desktop::Current())
+    slot.lease = &desktop->LocalState<GlobalObjectsLease>();
+  return slot.object;
 }
 
 template <class T>
 T* TGlobalObject<T>::Peek() const {
-  return Slot<T>();
+  return Slot<T>().object;
 }
 
 template class TGlobalObject<TApplication>;
 template class TGlobalObject<TScreen>;
 
 void DoneApplication() {
-  // Forms being destroyed look for the application; it is gone for them already.
-  if (TApplication* application = Slot<TApplication>()) {
-    Slot<TApplication>() = nullptr;
-    delete application;
-  }
-  if (TScreen* screen = Slot<TScreen>()) {
-    Slot<TScreen>() = nullptr;
-    delete screen;
-  }
+  EndGlobalObject<TApplication>();
+  EndGlobalObject<TScreen>();
 }
 
 int RunWinMain(TWinMain WinMain, int argc, char** argv) {

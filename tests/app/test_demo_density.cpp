@@ -36,10 +36,8 @@ const Density kDensities[] = {
 // Whatever a case leaves behind goes before the next one starts.
 struct Session {
   explicit Session(int dpi) : desktop({2048, 1536}, dpi) {}
-  ~Session() {
-    DoneApplication();
-    Form1 = nullptr;
-  }
+  // The desktop takes the application and its forms with it.
+  ~Session() { Form1 = nullptr; }
   win32::headless::HeadlessDesktop desktop;
 };
 

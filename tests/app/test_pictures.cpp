@@ -15,6 +15,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/Jpeg.h"
 #include "win32/Win32.h"
+#include "win32/gdi/GdiContext.h"
 #include "win32/gdi/GdiObjects.h"
 
 #ifndef ZEST_APP_DIR
@@ -69,7 +70,7 @@ constexpr PictureCase kPictures[] = {
 
 class AppPictures : public ::testing::Test {
  protected:
-  void SetUp() override { win32::gdi::ResetObjects(); }
+  win32::gdi::GdiContext context_;  // a fresh object table
 };
 
 TEST_F(AppPictures, EachFileLoadsAsItsGraphicAtItsSize) {

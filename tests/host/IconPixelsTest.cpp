@@ -4,6 +4,7 @@
 
 #include "host/sdl/IconPixels.h"
 #include "win32/WinGdi.h"
+#include "win32/gdi/GdiContext.h"
 #include "win32/gdi/GdiObjects.h"
 
 namespace win32::sdl {
@@ -13,7 +14,7 @@ constexpr std::uint32_t kWhite = 0x00FFFFFF, kBlack = 0;
 
 class IconPixelsTest : public ::testing::Test {
  protected:
-  void SetUp() override { gdi::ResetObjects(); }
+  gdi::GdiContext context_;  // a fresh object table
 
   // Both images 2 × 1; the caller's bitmaps are copied by CreateIconIndirect.
   HICON MakeIcon(const std::vector<std::uint32_t>& mask, const std::vector<std::uint32_t>* color,

@@ -63,11 +63,9 @@ class ScopedFormResource {
 
 class VclTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    win32::controls::SetMessageBoxHook(nullptr);
-    FForm.reset();
-    DoneApplication();
-  }
+  // The form goes while the desktop is whole; the desktop takes the application and the
+  // message-box hook with it.
+  void TearDown() override { FForm.reset(); }
 
   win32::headless::HeadlessHost& Host() { return FDesktop.Host(); }
 

@@ -14,13 +14,14 @@
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 #include "win32/Win32.h"
+#include "win32/gdi/GdiContext.h"
 #include "win32/gdi/GdiObjects.h"
 
 namespace graphicstest {
 
 class GraphicsTest : public ::testing::Test {
  protected:
-  void SetUp() override { win32::gdi::ResetObjects(); }
+  win32::gdi::GdiContext context_;  // a fresh object table
 };
 
 inline std::vector<std::uint8_t> BytesOf(TMemoryStream& stream) {

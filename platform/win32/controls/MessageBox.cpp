@@ -50,9 +50,15 @@ int EscapeAnswer(const std::vector<ButtonSpec>& buttons) {
   return buttons.size() == 1 && buttons[0].id == IDOK ? IDOK : 0;
 }
 
-MessageBoxHook& Hook() {
-  static MessageBoxHook hook;
-  return hook;
+// The hook belongs to the program, so a new desktop starts without one.
+struct HookState : user::Desktop::Local {
+  MessageBoxHook hook;
+};
+
+MessageBoxHook CurrentHook() {
+  user::Desktop* desktop = user::Desktop::Current();
+  HookState* state = desktop ? desktop->FindLocalState<HookState>() : nullptr;
+  return state ? state->hook : MessageBoxHook();
 }
 
 // The state of one running box; it lives in MessageBoxA's frame.
@@ -135,8 +141,11 @@ struct OwnerRestore {
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-  MessageBoxHook previous = std::move(Hook());
-  Hook() = std::move(hook);
+  user::Desktop* desktop = user::Desktop::CurrentOrStarted();
+  if (!desktop) return {};
+  MessageBoxHook& slot = desktop->LocalState<HookState>().hook;
+  MessageBoxHook previous = std::move(slot);
+  slot = std::move(hook);
   return previous;
 }
 
@@ -260,7 +269,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   ShowWindow(box, SW_SHOW);
   SetFocus(defaultButton);
 
-  if (const MessageBoxHook hook = Hook()) {
+  if (const MessageBoxHook hook = CurrentHook()) {
     if (const int answer = hook(st.request)) return answer;
   }
   while (!st.done && IsWindow(box)) {

@@ -34,7 +34,8 @@ struct MessageBoxRequest {
 // at once with that result; 0 lets it run its message loop (the hook may queue input first,
 // e.g. a press of Enter). Tests and tools use it to find and answer message boxes.
 using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
-// Installs `hook` (an empty one removes it) and answers the one it replaces.
+// Installs `hook` for the current desktop (an empty one removes it; a new desktop has none) and
+// answers the one it replaces. Without a desktop (and none started on first use) it does nothing.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // The box's geometry, client coordinates, for a text of `textSize` pixels.

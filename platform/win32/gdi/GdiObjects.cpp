@@ -48,11 +48,6 @@ std::uint32_t NextFirstGeneration() {
   return first;
 }
 
-std::unique_ptr<ObjectTable>& CurrentTable() {
-  static std::unique_ptr<ObjectTable> table;
-  return table;
-}
-
 }  // namespace
 
 Surface::Surface(int w, int h, std::uint32_t fill) { Resize(w, h, fill); }
@@ -165,30 +160,6 @@ std::size_t ObjectTable::LiveCount() const {
     if (!e.stock && !std::holds_alternative<std::monostate>(e.payload)) ++n;
   return n;
 }
-
-ObjectTable& Objects() {
-  auto& table = CurrentTable();
-  if (!table) table = std::make_unique<ObjectTable>();
-  return *table;
-}
-
-namespace {
-
-int& ScreenDensity() {
-  static int density = 96;
-  return density;
-}
-
-}  // namespace
-
-void ResetObjects() {
-  CurrentTable() = std::make_unique<ObjectTable>();
-  ScreenDensity() = 96;
-}
-
-void SetScreenPixelsPerInch(int pixelsPerInch) { ScreenDensity() = pixelsPerInch > 0 ? pixelsPerInch : 96; }
-
-int ScreenPixelsPerInch() { return ScreenDensity(); }
 
 void* DefaultBitmap() { return Objects().Stock(kStockDefaultBitmap); }
 

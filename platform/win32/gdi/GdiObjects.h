@@ -134,14 +134,11 @@ class ObjectTable {
   std::vector<void*> stock_;
 };
 
-// The table of the current desktop. ResetObjects() starts a fresh one: every earlier handle
-// becomes stale.
+// The current context's table (win32/gdi/GdiContext.h), or the detached one without a context.
 ObjectTable& Objects();
-void ResetObjects();
 
-// The density of the screen the current desktop shows, for GetDeviceCaps(LOGPIXELSX/Y). The
-// desktop sets it from its host; 96 without a desktop and after ResetObjects.
-void SetScreenPixelsPerInch(int pixelsPerInch);
+// The density of the screen the current context draws for, for GetDeviceCaps(LOGPIXELSX/Y); 96
+// without a context.
 int ScreenPixelsPerInch();
 
 // The 1 × 1 bitmap a new memory DC starts with (a stock object).

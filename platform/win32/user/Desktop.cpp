@@ -20,21 +20,26 @@ DesktopStarter& Starter() {
   return starter;
 }
 
-bool& ThemedLook() {
-  static bool themed = false;
-  return themed;
-}
-
 }  // namespace
 
-Desktop::Desktop(std::unique_ptr<Host> host, GdiHandles gdi)
-    : state_(std::make_unique<DesktopState>(std::move(host))), previous_(CurrentDesktop()) {
-  if (gdi == GdiHandles::Fresh) gdi::ResetObjects();
-  gdi::SetScreenPixelsPerInch(state_->host ? state_->host->PixelsPerInch() : 96);
+Desktop::Desktop(std::unique_ptr<Host> host, GdiHandles handles)
+    : state_(std::make_unique<DesktopState>(std::move(host), handles == GdiHandles::Fresh
+                                                                 ? gdi::GdiContext::Objects::Fresh
+                                                                 : gdi::GdiContext::Objects::AdoptDetached)),
+      previous_(CurrentDesktop()) {
+  state_->gdi.SetPixelsPerInch(state_->host ? state_->host->PixelsPerInch() : 96);
   CurrentDesktop() = this;
 }
 
 Desktop::~Desktop() {
+  // The layers above go first, newest first: what they hold (forms, hooks) may still need the
+  // windows and the desktop.
+  while (!locals_.empty()) {
+    // Out of the list first, so that what its destruction calls does not find it half gone.
+    std::unique_ptr<Local> local = std::move(locals_.back().second);
+    locals_.pop_back();
+    local.reset();
+  }
   // Windows still alive get their WM_DESTROY / WM_NCDESTROY, so procedures free what they hold.
   // A procedure that throws now cannot be answered: its window is removed without messages.
   while (!state_->topLevels.empty()) {
@@ -45,14 +50,21 @@ Desktop::~Desktop() {
     }
     ForceRemoveSubtree(*state_, hwnd);
   }
-  if (CurrentDesktop() != this) return;
-  CurrentDesktop() = previous_;
-  Host* previousHost = previous_ ? previous_->state_->host.get() : nullptr;
-  gdi::SetScreenPixelsPerInch(previousHost ? previousHost->PixelsPerInch() : 96);
+  if (CurrentDesktop() == this) CurrentDesktop() = previous_;
 }
 
 Desktop* Desktop::Current() {
   return CurrentDesktop();
+}
+
+Desktop* Desktop::CurrentOrStarted() {
+  return CurrentState() ? CurrentDesktop() : nullptr;
+}
+
+Desktop::Local* Desktop::FindLocal(std::type_index type) const {
+  for (const auto& [key, local] : locals_)
+    if (key == type) return local.get();
+  return nullptr;
 }
 
 Host& Desktop::GetHost() {
@@ -75,10 +87,11 @@ void SetDesktopStarter(DesktopStarter starter) {
 }
 
 void SetVisualStyles(bool themed) {
-  ThemedLook() = themed;
+  if (DesktopState* state = CurrentState()) state->themed = themed;
 }
 bool VisualStylesEnabled() {
-  return ThemedLook();
+  Desktop* desktop = CurrentDesktop();
+  return desktop && desktop->State().themed;
 }
 
 }  // namespace win32::user

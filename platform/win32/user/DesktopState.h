@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/gdi/GdiContext.h"
 #include "win32/user/Desktop.h"
 #include "win32/user/Input.h"
 #include "win32/user/WindowTable.h"
@@ -75,9 +76,13 @@ struct IssuedDC {
 };
 
 struct DesktopState {
-  explicit DesktopState(std::unique_ptr<Host> h) : host(std::move(h)) {}
+  DesktopState(std::unique_ptr<Host> h, gdi::GdiContext::Objects objects)
+      : gdi(objects), host(std::move(h)) {}
 
+  // First, so that it outlives everything below that holds GDI handles.
+  gdi::GdiContext gdi;
   std::unique_ptr<Host> host;
+  bool themed = false;  // SetVisualStyles
   WindowTable windows;
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by lower-case name
   ATOM nextAtom = 0xC000;

@@ -28,12 +28,6 @@ class ButtonTest : public ControlTest {
   }
 };
 
-// Restores the classic look whatever the test does.
-struct LookGuard {
-  explicit LookGuard(bool themed) { user::SetVisualStyles(themed); }
-  ~LookGuard() { user::SetVisualStyles(false); }
-};
-
 TEST_F(ButtonTest, ClickedArrivesAfterTheStateChanged) {
   const HWND b = MakeButton(BS_AUTOCHECKBOX);
   std::vector<LRESULT> seen;
@@ -141,7 +135,7 @@ TEST_F(ButtonTest, KindsAndDisabledButtons) {
 
 TEST_F(ButtonTest, CheckMarkPixelsInBothLooks) {
   for (const bool themed : {false, true}) {
-    LookGuard look(themed);
+    user::SetVisualStyles(themed);
     const HWND b = MakeButton(BS_AUTOCHECKBOX, "Check", themed ? 2 : 1);
     RECT client{};
     GetClientRect(b, &client);

@@ -352,7 +352,6 @@ TEST_F(ComboBoxTest, FocusedFieldShowsTheSelectionHighlighted) {
       EXPECT_EQ(Pixel(combo_, {0, client.bottom / 2}), win32::theme::kAccent);
     }
   }
-  user::SetVisualStyles(false);
 }
 
 TEST_F(ComboBoxTest, DestroyingTheComboRemovesItsPopup) {

@@ -17,8 +17,6 @@ namespace {
 
 class MessageBoxTest : public ControlTest {
  protected:
-  void TearDown() override { SetMessageBoxHook(nullptr); }
-
   // Runs a box whose hook queues `input` and lets the box's own loop handle it.
   int RunWith(UINT type, const std::function<void(HWND box)>& input) {
     SetMessageBoxHook([&](const MessageBoxRequest& r) {

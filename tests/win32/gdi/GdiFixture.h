@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win32/Win32.h"
+#include "win32/gdi/GdiContext.h"
 #include "win32/gdi/GdiObjects.h"
 
 namespace gditest {
@@ -77,10 +78,7 @@ class GdiTest : public ::testing::Test {
  protected:
   static constexpr int kW = 12, kH = 8;
 
-  void SetUp() override {
-    win32::gdi::ResetObjects();
-    canvas = MakeCanvas(kW, kH);
-  }
+  void SetUp() override { canvas = MakeCanvas(kW, kH); }
 
   std::vector<std::string> Picture(const std::map<std::uint32_t, char>& legend = {
                                        {kWhite, '.'}, {kBlack, '#'}}) const {
@@ -89,6 +87,7 @@ class GdiTest : public ::testing::Test {
 
   HDC dc() const { return canvas.dc; }
 
+  win32::gdi::GdiContext context;  // before the canvas, whose handles live in it
   Canvas canvas;
 };
 

@@ -116,20 +116,27 @@ TEST_F(HandlesTest, StockAndSystemColourBrushesSurviveDeleteObject) {
   EXPECT_EQ(GetSysColorBrush(COLOR_HIGHLIGHT), sys);  // the same brush every time
 }
 
-TEST_F(HandlesTest, ResetObjectsMakesEarlierHandlesStale) {
+// A new context starts with no objects and knows none of the last one's handles; when it ends,
+// the context before it is current again with its handles as they were.
+TEST_F(HandlesTest, AContextHasItsOwnObjects) {
   HBRUSH brush = CreateSolidBrush(0);
   HDC old = dc();
-  win32::gdi::ResetObjects();
   const RECT rc{0, 0, 1, 1};
-  EXPECT_EQ(FillRect(old, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
-  EXPECT_FALSE(DeleteObject(brush));
-  EXPECT_EQ(win32::gdi::Objects().LiveCount(), 0u);
-  // Objects made in the new table take the same slots; the old handles still must not match.
-  HBRUSH fresh = CreateSolidBrush(RGB(1, 2, 3));
-  EXPECT_NE(fresh, brush);
-  EXPECT_EQ(GetObjectType(brush), 0u);
-  EXPECT_EQ(GetObjectType(fresh), static_cast<DWORD>(OBJ_BRUSH));
-  EXPECT_TRUE(DeleteObject(fresh));
+  {
+    const win32::gdi::GdiContext inner;
+    EXPECT_EQ(win32::gdi::CurrentContext(), &inner);
+    EXPECT_EQ(FillRect(old, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_EQ(win32::gdi::Objects().LiveCount(), 0u);
+    // Objects made in the new table take the same slots; the old handles still must not match.
+    HBRUSH fresh = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_NE(fresh, brush);
+    EXPECT_EQ(GetObjectType(brush), 0u);
+    EXPECT_EQ(GetObjectType(fresh), static_cast<DWORD>(OBJ_BRUSH));
+  }
+  EXPECT_EQ(win32::gdi::CurrentContext(), &context);
+  EXPECT_NE(FillRect(old, &rc, brush), 0);
+  EXPECT_TRUE(DeleteObject(brush));
 }
 
 TEST_F(HandlesTest, DrawingCreatesNoObjects) {

@@ -33,7 +33,7 @@ TEST(SysColorTest, SchemeSpotChecks) {
 }
 
 TEST(SysColorTest, BrushesExistForNamedIndicesOnly) {
-  win32::gdi::ResetObjects();
+  const win32::gdi::GdiContext context;
   for (int i = 0; i <= COLOR_MENUBAR; ++i) {
     HBRUSH b = GetSysColorBrush(i);
     if (i == 25) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "win32/Win32.h"
+#include "win32/gdi/GdiContext.h"
 #include "win32/gdi/GdiObjects.h"
 
 namespace win32::text::testing {
@@ -43,7 +44,7 @@ inline HFONT MakeFont(const FontSpec& spec) {
 // Every text test starts from a fresh GDI object table.
 class TextTest : public ::testing::Test {
  protected:
-  TextTest() { gdi::ResetObjects(); }
+  gdi::GdiContext context_;
 };
 
 class TextCanvas {

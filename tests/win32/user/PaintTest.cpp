@@ -239,7 +239,6 @@ TEST_F(UserTest, DefaultPaintingFillsTheClassBrushAndDrawsTheFrame) {
     }
     DestroyWindow(top);
   }
-  win32::user::SetVisualStyles(false);
 }
 
 TEST_F(UserTest, ShowingAScrollBarRepaintsTheFrame) {
