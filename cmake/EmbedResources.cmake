@@ -9,7 +9,9 @@
 # An icon file becomes what resource compilers make of it: one RT_ICON resource per image (ids
 # 1, 2, ... in the order of the file, counted across all ICON entries of the call) and an
 # RT_GROUP_ICON resource under the given name holding the directory, whose entries carry those
-# ids. Use one call per target, so that the ids stay unique.
+# ids; the program takes the file apart while it starts (RegisterIconFile, win32/res/IconGroups.h),
+# and a file that is not an icon file is left out. Use one call per target, so that the ids stay
+# unique.
 #
 # A source file is generated at build time (no external tools: this file runs again in script
 # mode) and compiled into the target itself, so its tables register while the program starts.
@@ -69,42 +71,6 @@ endfunction()
 # ---------------------------------------------------------------------------------------------
 # Script mode: writes the source file.
 
-# Byte `index` (0-based) of a hex string, as a number.
-function(_zest_byte hex index out)
-  math(EXPR pos "${index} * 2")
-  string(SUBSTRING "${hex}" ${pos} 2 byte)
-  math(EXPR value "0x${byte}")
-  set(${out} ${value} PARENT_SCOPE)
-endfunction()
-
-# Little-endian WORD / DWORD of a hex string.
-function(_zest_le hex index size out)
-  set(value 0)
-  math(EXPR last "${size} - 1")
-  foreach(k RANGE 0 ${last})
-    math(EXPR i "${index} + ${k}")
-    _zest_byte("${hex}" ${i} b)
-    math(EXPR value "${value} | (${b} << (8 * ${k}))")
-  endforeach()
-  set(${out} ${value} PARENT_SCOPE)
-endfunction()
-
-function(_zest_le16_hex value out)
-  math(EXPR lo "${value} & 0xFF" OUTPUT_FORMAT HEXADECIMAL)
-  math(EXPR hi "(${value} >> 8) & 0xFF" OUTPUT_FORMAT HEXADECIMAL)
-  string(REGEX REPLACE "^0x" "" lo "${lo}")
-  string(REGEX REPLACE "^0x" "" hi "${hi}")
-  string(LENGTH "${lo}" n)
-  if(n EQUAL 1)
-    set(lo "0${lo}")
-  endif()
-  string(LENGTH "${hi}" n)
-  if(n EQUAL 1)
-    set(hi "0${hi}")
-  endif()
-  set(${out} "${lo}${hi}" PARENT_SCOPE)
-endfunction()
-
 # C++ name or id expression of a resource name.
 function(_zest_name_expr name out)
   if(name MATCHES "^[0-9]+$")
@@ -128,8 +94,13 @@ macro(_zest_add_table hex type_expr name_expr)
     string(REGEX REPLACE "((0x..,){16})" "\\1\n    " _bytes "${_bytes}")
   endif()
   string(APPEND tables "const BYTE kData${count}[] = {\n    ${_bytes}};\n")
-  string(APPEND registrations
-         "    RegisterResource(${type_expr}, ${name_expr}, kData${count}, ${_size});\n")
+  if("${type_expr}" STREQUAL "")
+    string(APPEND registrations
+           "    RegisterIconFile(${name_expr}, kData${count}, ${_size}, nextIconId);\n")
+  else()
+    string(APPEND registrations
+           "    RegisterResource(${type_expr}, ${name_expr}, kData${count}, ${_size});\n")
+  endif()
   math(EXPR count "${count} + 1")
 endmacro()
 
@@ -138,7 +109,6 @@ if(CMAKE_SCRIPT_MODE_FILE AND ZEST_EMBED_OUTPUT)
   set(tables "")
   set(registrations "")
   set(count 0)
-  set(next_icon_id 1)
   foreach(line IN LISTS lines)
     string(REPLACE "|" ";" parts "${line}")
     list(GET parts 0 kind)
@@ -151,53 +121,17 @@ if(CMAKE_SCRIPT_MODE_FILE AND ZEST_EMBED_OUTPUT)
     elseif(kind STREQUAL "MANIFEST")
       _zest_add_table("${hex}" "RT_MANIFEST" "${name_expr}")
     else()
-      # ICONDIR: reserved 0, type 1, count; then 16-byte entries whose last DWORD is the offset.
-      string(LENGTH "${hex}" hexlen)
-      math(EXPR file_size "${hexlen} / 2")
-      if(file_size LESS 6)
-        message(FATAL_ERROR "zest_embed_resources: ${file} is not an icon file")
-      endif()
-      _zest_le("${hex}" 0 2 reserved)
-      _zest_le("${hex}" 2 2 type)
-      _zest_le("${hex}" 4 2 images)
-      math(EXPR dir_end "6 + ${images} * 16")
-      if(NOT reserved EQUAL 0 OR NOT type EQUAL 1 OR images EQUAL 0 OR dir_end GREATER file_size)
-        message(FATAL_ERROR "zest_embed_resources: ${file} is not an icon file")
-      endif()
-      _zest_le16_hex(${images} images_hex)
-      set(group "00000100${images_hex}")
-      math(EXPR last "${images} - 1")
-      foreach(i RANGE 0 ${last})
-        math(EXPR entry "6 + ${i} * 16")
-        math(EXPR size_at "${entry} + 8")
-        math(EXPR offset_at "${entry} + 12")
-        _zest_le("${hex}" ${size_at} 4 bytes_in_res)
-        _zest_le("${hex}" ${offset_at} 4 offset)
-        math(EXPR image_end "${offset} + ${bytes_in_res}")
-        if(bytes_in_res EQUAL 0 OR image_end GREATER file_size)
-          message(FATAL_ERROR "zest_embed_resources: ${file}: image ${i} lies outside the file")
-        endif()
-        math(EXPR hex_start "${offset} * 2")
-        math(EXPR hex_len "${bytes_in_res} * 2")
-        string(SUBSTRING "${hex}" ${hex_start} ${hex_len} image_hex)
-        _zest_add_table("${image_hex}" "RT_ICON" "MAKEINTRESOURCEA(${next_icon_id})")
-        # The group entry: the first 12 bytes of the file's entry, then the RT_ICON id.
-        math(EXPR entry_hex "${entry} * 2")
-        string(SUBSTRING "${hex}" ${entry_hex} 24 entry_head)
-        _zest_le16_hex(${next_icon_id} id_hex)
-        string(APPEND group "${entry_head}${id_hex}")
-        math(EXPR next_icon_id "${next_icon_id} + 1")
-        if(next_icon_id GREATER 65535)
-          message(FATAL_ERROR "zest_embed_resources: too many icon images")
-        endif()
-      endforeach()
-      _zest_add_table("${group}" "RT_GROUP_ICON" "${name_expr}")
+      # The icon file whole: the program takes it apart while it starts (RegisterIconFile), so
+      # the layout of icon directories is written in one place only.
+      _zest_add_table("${hex}" "" "${name_expr}")
     endif()
   endforeach()
   file(WRITE "${ZEST_EMBED_OUTPUT}.tmp"
        "// Generated by zest_embed_resources (cmake/EmbedResources.cmake); do not edit.\n"
-       "#include \"win32/res/ResourceTable.h\"\n\nnamespace {\n\n${tables}\n"
-       "struct Registrar {\n  Registrar() {\n${registrations}  }\n};\n"
+       "#include \"win32/res/IconGroups.h\"\n#include \"win32/res/ResourceTable.h\"\n\n"
+       "namespace {\n\n${tables}\n"
+       "struct Registrar {\n  Registrar() {\n    [[maybe_unused]] WORD nextIconId = 1;\n"
+       "${registrations}  }\n};\n"
        "const Registrar registrar;\n\n}  // namespace\n")
   file(RENAME "${ZEST_EMBED_OUTPUT}.tmp" "${ZEST_EMBED_OUTPUT}")
 endif()

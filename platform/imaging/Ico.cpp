@@ -8,17 +8,18 @@
 
 #include "imaging/ByteOrder.h"
 #include "imaging/DibCodec.h"
+#include "imaging/IconDirectory.h"
 #include "imaging/Png.h"
 
 namespace imaging {
 
 namespace {
 
-constexpr std::size_t kDirectorySize = 6;
-constexpr std::size_t kEntrySize = 16;
+constexpr std::size_t kDirectorySize = kIconHeaderSize;
+constexpr std::size_t kEntrySize = kIconFileEntrySize;
 constexpr int kMaxIconSide = 256;
-constexpr std::uint16_t kTypeIcon = 1;
-constexpr std::uint16_t kTypeCursor = 2;
+constexpr std::uint16_t kTypeIcon = kIconTypeIcon;
+constexpr std::uint16_t kTypeCursor = kIconTypeCursor;
 
 constexpr std::array<std::uint32_t, 16> kStandardColours = {
     0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,

@@ -1,5 +1,6 @@
 // TApplication: the desktop, creating forms, the message loop and exception reporting; the
-// global objects and the program's entry and exit.
+// global objects and the program's entry and exit. The program's icon and manifest are read in
+// their own units (ProgramIcon, ProgramManifest).
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,8 @@
 
 #include "host/DefaultHost.h"
 #include "vcl/Forms.h"
+#include "vcl/ProgramIcon.h"
+#include "vcl/ProgramManifest.h"
 #include "win32/WinRes.h"
 #include "win32/controls/Controls.h"
 #include "win32/user/Desktop.h"
@@ -52,66 +55,6 @@ struct GlobalObjectsLease : win32::user::Desktop::Local {
 
 void HandleControlException(TObject* Sender) {
   if (TApplication* application = Application.Peek()) application->HandleException(Sender);
-}
-
-std::string_view ResourceText(LPCSTR name, LPCSTR type) {
-  const HRSRC res = FindResourceA(nullptr, name, type);
-  if (!res) return {};
-  const void* data = LockResource(LoadResource(nullptr, res));
-  if (!data) return {};
-  return {static_cast<const char*>(data), SizeofResource(nullptr, res)};
-}
-
-std::uint32_t ReadLE(const BYTE* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-  return v;
-}
-
-void WriteLE(std::vector<BYTE>& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
-}
-
-// An icon file put together from an icon group and the icon resources it names; empty when the
-// group is missing or malformed.
-std::vector<BYTE> IconFileFromGroup(LPCSTR group) {
-  constexpr std::size_t kHeader = 6, kGroupEntry = 14, kFileEntry = 16;
-  const std::string_view dir = ResourceText(group, RT_GROUP_ICON);
-  const auto* p = reinterpret_cast<const BYTE*>(dir.data());
-  if (dir.size() < kHeader || ReadLE(p + 2, 2) != 1) return {};
-  const std::size_t count = ReadLE(p + 4, 2);
-  if (count == 0 || dir.size() < kHeader + count * kGroupEntry) return {};
-  std::vector<std::string_view> images;
-  for (std::size_t i = 0; i < count; ++i) {
-    const WORD id = static_cast<WORD>(ReadLE(p + kHeader + i * kGroupEntry + 12, 2));
-    const std::string_view image = ResourceText(MAKEINTRESOURCEA(id), RT_ICON);
-    if (image.empty()) return {};
-    images.push_back(image);
-  }
-  std::vector<BYTE> file(p, p + kHeader);
-  std::uint32_t offset = static_cast<std::uint32_t>(kHeader + count * kFileEntry);
-  for (std::size_t i = 0; i < count; ++i) {
-    const BYTE* entry = p + kHeader + i * kGroupEntry;
-    file.insert(file.end(), entry, entry + 8);
-    WriteLE(file, static_cast<std::uint32_t>(images[i].size()), 4);
-    WriteLE(file, offset, 4);
-    offset += static_cast<std::uint32_t>(images[i].size());
-  }
-  for (const std::string_view image : images) file.insert(file.end(), image.begin(), image.end());
-  return file;
-}
-
-void LoadMainIcon(TIcon& icon) {
-  const std::vector<BYTE> file = IconFileFromGroup("MAINICON");
-  if (file.empty()) return;
-  TMemoryStream stream;
-  stream.WriteBuffer(file.data(), static_cast<std::int64_t>(file.size()));
-  stream.SetPosition(0);
-  try {
-    icon.LoadFromStream(&stream);
-  } catch (const EInvalidGraphic&) {
-    // A broken program icon leaves the windows without one.
-  }
 }
 
 void ReportSafely(TApplication& application, TObject* Sender, Exception& E) {
@@ -172,30 +115,11 @@ AnsiString DefaultApplicationTitle(std::string_view ExeName) {
   return title;
 }
 
-// The dependency's assemblyIdentity element must name the common controls with a version 6.
-bool ManifestRequestsCommonControls6(std::string_view Manifest) {
-  constexpr std::string_view kName = "Microsoft.Windows.Common-Controls";
-  for (std::size_t at = Manifest.find(kName); at != std::string_view::npos;
-       at = Manifest.find(kName, at + 1)) {
-    const std::size_t open = Manifest.rfind('<', at);
-    const std::size_t close = Manifest.find('>', at);
-    if (open == std::string_view::npos || close == std::string_view::npos) continue;
-    const std::string_view element = Manifest.substr(open, close - open);
-    for (const std::string_view quote : {"version=\"", "version='"}) {
-      const std::size_t v = element.find(quote);
-      if (v == std::string_view::npos) continue;
-      const std::string_view version = element.substr(v + quote.size());
-      if (version.size() >= 2 && version[0] == '6' && version[1] == '.') return true;
-    }
-  }
-  return false;
-}
-
 // ---- TApplication -----------------------------------------------------------------------------
 
 TApplication::TApplication(TComponent* AOwner)
     : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
-  LoadMainIcon(*FIcon);
+  LoadProgramIcon(*FIcon);
   SetApplicationHandleException(HandleControlException);
 }
 
@@ -220,8 +144,7 @@ void TApplication::EnsureDesktop() {
   if (FDesktopReady) return;
   FDesktopReady = true;
   win32::controls::RegisterControlClasses();
-  win32::user::SetVisualStyles(
-      ManifestRequestsCommonControls6(ResourceText(MAKEINTRESOURCEA(1), RT_MANIFEST)));
+  win32::user::SetVisualStyles(ProgramRequestsCommonControls6());
 }
 
 void TApplication::Initialize() {

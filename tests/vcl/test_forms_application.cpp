@@ -1,6 +1,7 @@
 // TApplication: the message loop with exceptions reported and the loop going on, closing the main
 // form, ShowException's text, the default title, Tab navigation, the program icon, the manifest.
 #include "test_controls_fixture.h"
+#include "win32/res/IconGroups.h"
 
 namespace {
 
@@ -235,6 +236,31 @@ TEST_F(ApplicationTest, ProgramIconComesFromTheIconGroupAndGoesToTheMainWindow) 
   TForm* form = MakeMainForm();
   ASSERT_NE(Host().View(form->Handle()), nullptr);
   EXPECT_NE(Host().View(form->Handle())->icon, nullptr);
+}
+
+// An icon file registers whole or not at all, and its group gives the file back.
+TEST(IconGroups, AnIconFileRegistersWholeOrNotAtAll) {
+  const HRSRC res = FindResourceA(nullptr, "ICOFILE", RT_RCDATA);
+  ASSERT_NE(res, nullptr);
+  const auto* ico = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, res)));
+  const DWORD size = SizeofResource(nullptr, res);
+
+  WORD nextId = 100;
+  EXPECT_FALSE(RegisterIconFile("BROKEN", "not an icon", 11, nextId));
+  EXPECT_EQ(FindResourceA(nullptr, "BROKEN", RT_GROUP_ICON), nullptr);
+  nextId = 1;  // taken by the program's own TESTICON
+  EXPECT_FALSE(RegisterIconFile("AGAIN", ico, size, nextId));
+  EXPECT_EQ(nextId, 1);
+  EXPECT_EQ(FindResourceA(nullptr, "AGAIN", RT_GROUP_ICON), nullptr);
+
+  nextId = 100;
+  ASSERT_TRUE(RegisterIconFile("AGAIN", ico, size, nextId));
+  EXPECT_EQ(nextId, 102);
+  EXPECT_EQ(IconFileFromGroup("AGAIN"), std::vector<BYTE>(ico, ico + size));
+  UnregisterResource(RT_ICON, MAKEINTRESOURCEA(101));
+  EXPECT_TRUE(IconFileFromGroup("AGAIN").empty()) << "an image missing";
+  UnregisterResource(RT_ICON, MAKEINTRESOURCEA(100));
+  UnregisterResource(RT_GROUP_ICON, "AGAIN");
 }
 
 TEST_F(ApplicationTest, DestroyingTheApplicationRunsOnDestroyAndThenNoMoreEvents) {
