@@ -26,7 +26,9 @@ class ListBoxDocumentedTest : public ControlTest {
     const bool strings = !(row.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) ||
                          (row.style & LBS_HASSTRINGS);
     for (int i = 0; i < row.items; ++i) {
-      const std::string text = "a" + std::to_string(i);
+      // Appended rather than joined to a literal: GCC 12's -O3 reports a false overlap there.
+      std::string text = "a";
+      text += std::to_string(i);
       Send(lb, LB_ADDSTRING, 0,
            strings ? reinterpret_cast<LPARAM>(text.c_str()) : static_cast<LPARAM>(10 * (i + 1)));
     }
