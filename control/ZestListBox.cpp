@@ -1,5 +1,6 @@
 #include "control/ZestListBox.h"
 
+#include "base/ScopeExit.h"
 #include "control/ZestBlockArena.h"
 #include "control/ZestListBoxLayout.h"
 
@@ -462,15 +463,10 @@ void TZestListBox::WMNCPaint() {
   const HDC dc = GetWindowDC(window);
   const HBRUSH brush = CreateSolidBrush(RGBOf(FHeaderColor));
   // Whatever the font or the text raise, the brush and the context go back.
-  struct Release {
-    HWND window;
-    HDC dc;
-    HBRUSH brush;
-    ~Release() {
-      DeleteObject(brush);
-      ReleaseDC(window, dc);
-    }
-  } release{window, dc, brush};
+  const zest::ScopeExit release([=] {
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+  });
 
   const int bandInset = Scaled(kZestBandInset), textInset = Scaled(kZestHeaderTextInset);
   const RECT band = ZestHeaderBandRect(Width(), FHeaderHeight, bandInset);

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <memory>
 
+#include "base/ScopeExit.h"
 #include "vcl/Bracketed.h"
 #include "vcl/Classes.h"
 
@@ -110,15 +111,10 @@ TCollection::~TCollection() {
 
 TCollectionItem* TCollection::Add() {
   if (!FItemClass->CreateItem) RaiseFmt<EInvalidOperation>(SCannotCreateClass, FItemClass->Name);
-  struct Scope {
-    TCollection& c;
-    bool inAdd;
-    TCollectionItem* constructing;
-    ~Scope() {
-      c.FInAdd = inAdd;
-      c.FConstructing = constructing;
-    }
-  } scope{*this, FInAdd, FConstructing};
+  const zest::ScopeExit restore([this, inAdd = FInAdd, constructing = FConstructing] {
+    FInAdd = inAdd;
+    FConstructing = constructing;
+  });
   FInAdd = true;
   FConstructing = nullptr;
   return FItemClass->CreateItem(this);

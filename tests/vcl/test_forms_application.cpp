@@ -1,5 +1,6 @@
 // TApplication: the message loop with exceptions reported and the loop going on, closing the main
 // form, ShowException's text, the default title, Tab navigation, the program icon, the manifest.
+#include "base/ScopeExit.h"
 #include "test_controls_fixture.h"
 #include "win32/res/IconGroups.h"
 
@@ -227,9 +228,7 @@ TEST_F(ApplicationTest, ProgramIconComesFromTheIconGroupAndGoesToTheMainWindow) 
   ASSERT_NE(group, nullptr);
   const void* bytes = LockResource(LoadResource(nullptr, group));
   ASSERT_TRUE(RegisterResource(RT_GROUP_ICON, "MAINICON", bytes, SizeofResource(nullptr, group)));
-  struct Unregister {
-    ~Unregister() { UnregisterResource(RT_GROUP_ICON, "MAINICON"); }
-  } unregister;
+  const zest::ScopeExit unregister([] { UnregisterResource(RT_GROUP_ICON, "MAINICON"); });
   DoneApplication();
   ASSERT_FALSE(Application->Icon()->Empty());
   EXPECT_EQ(Application->Icon()->Width(), 16);  // the larger of its 16 x 16 and 8 x 8 images

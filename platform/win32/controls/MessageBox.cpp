@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ScopeExit.h"
 #include "win32/Win32.h"
 #include "win32/controls/ControlLook.h"
 #include "win32/controls/Controls.h"
@@ -125,19 +126,6 @@ POINT PlaceBox(HWND owner, SIZE window) {
   return at;
 }
 
-// Puts the owner back as it was, whatever way the box ends.
-struct OwnerRestore {
-  HWND owner;
-  bool reenable;
-  HWND box = nullptr;
-  ~OwnerRestore() {
-    // Enabled before the box goes, so that activation can return to it.
-    if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
-    if (box && IsWindow(box)) DestroyWindow(box);
-    if (owner && IsWindow(owner)) SetActiveWindow(owner);
-  }
-};
-
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
@@ -245,11 +233,18 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const SIZE window{frame.right - frame.left, frame.bottom - frame.top};
   const POINT at = PlaceBox(ownerTop, window);
 
-  OwnerRestore restore{ownerTop, ownerTop && IsWindowEnabled(ownerTop)};
-  const HWND box = CreateWindowExA(kExStyle, "#32770", st.request.caption.c_str(), kStyle, at.x,
+  // The owner is put back as it was, whatever way the box ends: enabled before the box goes, so
+  // that activation can return to it.
+  const bool reenable = ownerTop && IsWindowEnabled(ownerTop);
+  HWND box = nullptr;
+  const zest::ScopeExit restore([&] {
+    if (reenable && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
+    if (box && IsWindow(box)) DestroyWindow(box);
+    if (ownerTop && IsWindow(ownerTop)) SetActiveWindow(ownerTop);
+  });
+  box = CreateWindowExA(kExStyle, "#32770", st.request.caption.c_str(), kStyle, at.x,
                                    at.y, window.cx, window.cy, ownerTop, nullptr, nullptr, &st);
   if (!box) return 0;
-  restore.box = box;
   st.request.box = box;
 
   const std::size_t defaultIndex = std::min<std::size_t>((type >> 8) & 0xF, st.buttons.size() - 1);
@@ -265,7 +260,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(st.font), FALSE);
     if (i == defaultIndex) defaultButton = b;
   }
-  if (restore.reenable) EnableWindow(ownerTop, FALSE);
+  if (reenable) EnableWindow(ownerTop, FALSE);
   ShowWindow(box, SW_SHOW);
   SetFocus(defaultButton);
 
