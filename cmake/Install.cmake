@@ -5,25 +5,23 @@ include(CMakePackageConfigHelpers)
 
 set(ZEST_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/ZestListBox")
 
-# Everything zest_control reaches through its link interface has to be in the export set,
-# zest_options too: static libraries carry their private dependencies as link-only items.
-set(_zest_installed_layers
-    zest_vcl zest_controls zest_user zest_text zest_gdi zest_imaging zest_res zest_host zest_sdl
-    zest_headless)
+# The control, the class library and the Win32-shaped API with their public headers, and the
+# start-up unit a program links as ZestListBox::zest_platform to get the platform started for it.
+# The libraries behind them are in the export set as well: static libraries carry their private
+# dependencies (zest_options too) as link-only items. Their headers are internal and stay behind;
+# a header is installed only as part of a library's public header set, at the path programs
+# include it by.
+set(_zest_installed_libraries
+    zest_control zest_vcl zest_win32 zest_platform zest_startup zest_controls zest_user zest_text
+    zest_gdi zest_imaging zest_res zest_host zest_sdl zest_headless zest_options)
 set_target_properties(zest_control PROPERTIES EXPORT_NAME ZestListBox)
-install(TARGETS zest_control ${_zest_installed_layers} zest_options
+install(TARGETS ${_zest_installed_libraries}
         EXPORT ZestListBoxTargets
-        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+        FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 install(EXPORT ZestListBoxTargets
         NAMESPACE ZestListBox::
         DESTINATION "${ZEST_INSTALL_CMAKEDIR}")
-
-# Headers keep their repository paths, so includes read the same inside and outside the tree.
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/platform/"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
-        FILES_MATCHING PATTERN "*.h")
-install(FILES "${PROJECT_SOURCE_DIR}/control/ZestListBox.h"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/control")
 
 configure_package_config_file(
   "${CMAKE_CURRENT_LIST_DIR}/ZestListBoxConfig.cmake.in"

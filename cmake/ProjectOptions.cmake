@@ -13,31 +13,41 @@ if(ZEST_SANITIZE)
 endif()
 target_compile_options(zest_options INTERFACE "$<BUILD_INTERFACE:${_zest_flags}>")
 
-# zest_layer(NAME DIR DEPS...): one static library per platform layer, built from every source in DIR.
+# zest_layer(NAME DIR [HEADERS files...] [PUBLIC libs...] [PRIVATE libs...]): one static library
+# per layer, built from every source in DIR. HEADERS (names in DIR) are the layer's public
+# interface: what the installed package ships, under the path a program includes them by. Every
+# other header in DIR is internal to the project. PUBLIC names what those headers need, PRIVATE
+# what only the sources use. Headers are included by their path under platform/ (the control's
+# under the root).
 function(zest_layer name dir)
-  file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT _sources)
-    message(WARNING "${name}: no sources in ${dir} yet")
-    add_library(${name} INTERFACE)
-    return()
+  cmake_parse_arguments(PARSE_ARGV 2 _layer "" "" "HEADERS;PUBLIC;PRIVATE")
+  get_filename_component(_dir ${dir} ABSOLUTE)
+  set(_base ${PROJECT_SOURCE_DIR})
+  if(_dir MATCHES "^${PROJECT_SOURCE_DIR}/platform/")
+    set(_base ${PROJECT_SOURCE_DIR}/platform)
   endif()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_dir}/*.cpp)
   add_library(${name} STATIC ${_sources})
-  target_include_directories(${name} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform>
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:include>)
-  target_link_libraries(${name} PRIVATE zest_options)
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_include_directories(${name} PRIVATE ${_base})
+  if(_layer_HEADERS)
+    list(TRANSFORM _layer_HEADERS PREPEND ${_dir}/)
+    target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${_base} FILES ${_layer_HEADERS})
+  endif()
+  target_link_libraries(${name} PRIVATE zest_options ${_layer_PRIVATE} PUBLIC ${_layer_PUBLIC})
 endfunction()
+
+# The project's own programs (tests, tools, benchmarks, fuzzers) look inside the layers: they may
+# include any header of the source tree. Nothing installed links this.
+add_library(zest_source_tree INTERFACE)
+target_include_directories(zest_source_tree INTERFACE ${PROJECT_SOURCE_DIR}/platform
+                                                      ${PROJECT_SOURCE_DIR})
 
 # zest_test(NAME DIR LIBS...): one GoogleTest program per test folder, registered with CTest.
 function(zest_test name dir)
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT _sources)
-    return()
-  endif()
   add_executable(${name} ${_sources})
-  target_link_libraries(${name} PRIVATE zest_options GTest::gtest GTest::gtest_main ${ARGN})
+  target_link_libraries(${name} PRIVATE zest_options zest_source_tree GTest::gtest
+                                        GTest::gtest_main ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

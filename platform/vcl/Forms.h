@@ -16,13 +16,6 @@
 
 #include "vcl/Controls.h"
 
-namespace win32 {
-class Host;
-namespace user {
-class Desktop;
-}
-}  // namespace win32
-
 enum TPosition {
   poDesigned,
   poDefault,
@@ -190,15 +183,12 @@ class TApplication : public TComponent {
   ZEST_CLASSINFO(TApplication)
  public:
   explicit TApplication(TComponent* AOwner);
-  // Destroys the forms, then the desktop if the application made it.
+  // Destroys the forms.
   ~TApplication() override;
 
-  // Uses this host for the desktop the application makes (when none exists yet). Before
-  // Initialize or the first form.
-  void UseHost(std::unique_ptr<win32::Host> Host);
-  // Makes sure a desktop exists (the current one, or a new one on the host given or
-  // MakeDefaultHost()), with the built-in window classes and the look the program's manifest
-  // asks for; then runs the initialisation hook, if one is installed.
+  // Gives the desktop (the current one, or the one the program's start-up unit makes on first
+  // use) the built-in window classes and the look the program's manifest asks for; then runs the
+  // initialisation hook, if one is installed.
   void Initialize();
   void SetInitProc(std::function<void()> Proc) { FInitProc = std::move(Proc); }
 
@@ -257,8 +247,6 @@ class TApplication : public TComponent {
   bool IsKeyMsg(MSG& Msg);
   void Idle();
 
-  std::unique_ptr<win32::Host> FHost;
-  std::unique_ptr<win32::user::Desktop> FDesktop;
   bool FDesktopReady = false;
   std::function<void()> FInitProc;
   TCustomForm* FMainForm = nullptr;
@@ -302,8 +290,8 @@ class TGlobalObject {
 inline TGlobalObject<TApplication> Application;
 inline TGlobalObject<TScreen> Screen;
 
-// The exit procedure: destroys the application object (its forms and their controls, then the
-// desktop it made) and the screen. The next use of Application or Screen makes new ones.
+// The exit procedure: destroys the application object (its forms and their controls) and the
+// screen. The next use of Application or Screen makes new ones.
 void DoneApplication();
 
 // The program's entry point as the platform calls it: takes the program's file name, calls

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "host/DefaultHost.h"
 #include "vcl/Forms.h"
 #include "vcl/ProgramIcon.h"
 #include "vcl/ProgramManifest.h"
@@ -133,15 +132,11 @@ TApplication::~TApplication() {
   FMainForm = nullptr;
 }
 
-void TApplication::UseHost(std::unique_ptr<win32::Host> Host) {
-  FHost = std::move(Host);
-}
-
+// The desktop is not the class library's to make: the program's start-up unit makes it on the
+// first window call, on the host the program's surroundings ask for, and a test makes its own.
+// With neither, the first window the application makes fails and says why.
 void TApplication::EnsureDesktop() {
-  if (!win32::user::Desktop::Current())
-    FDesktop =
-        std::make_unique<win32::user::Desktop>(FHost ? std::move(FHost) : win32::MakeDefaultHost());
-  if (FDesktopReady) return;
+  if (!win32::user::Desktop::CurrentOrStarted() || FDesktopReady) return;
   FDesktopReady = true;
   win32::controls::RegisterControlClasses();
   win32::user::SetVisualStyles(ProgramRequestsCommonControls6());

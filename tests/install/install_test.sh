@@ -45,6 +45,20 @@ refuse() {
 refuse "carries the project's compile flags" -e '-Werror' -e '-Wpedantic' -e '-fno-sanitize-recover'
 refuse "refers to the build machine's trees" -F -e "$(cache CMAKE_HOME_DIRECTORY)" -e "$BUILD"
 
+# Only public headers are installed: none of the internals of the window layer, the codecs or the
+# hosts; and what is installed is whole: every installed header compiles against the prefix alone.
+internal=$(cd "$TMP/prefix/include" && find . -path './imaging/*' -o -path './host/*' \
+  -o -path './win32/gdi/*' -o -path './win32/text/*' -o -path './win32/controls/*')
+if [ -n "$internal" ]; then
+  echo "install test: the installed package ships internal headers:" >&2
+  echo "$internal" >&2
+  exit 1
+fi
+(cd "$TMP/prefix/include" && find . -name '*.h' | sort | sed 's|^\./\(.*\)|#include <\1>|') \
+  >"$TMP/all_headers.cpp"
+step headers "$(cache CMAKE_CXX_COMPILER)" -std=c++20 -fsyntax-only -I "$TMP/prefix/include" \
+  "$TMP/all_headers.cpp"
+
 # Same compiler and generator as the build, so that a sanitizer runtime matches its libraries;
 # built Release, as most programs that use the package are, whatever the package was built as.
 step configure cmake -S "$HERE/consumer" -B "$TMP/consumer" -G "$(cache CMAKE_GENERATOR)" \

@@ -3,6 +3,7 @@
 #include "base/ScopeExit.h"
 #include "test_controls_fixture.h"
 #include "win32/res/IconGroups.h"
+#include "win32/user/Desktop.h"
 
 namespace {
 
@@ -318,6 +319,24 @@ TEST_F(ApplicationTest, ClosingAnotherFormHidesItAndReleaseFreesIt) {
   Application->ProcessMessages();
   EXPECT_EQ(Screen->FormCount(), 1);
   EXPECT_EQ(Screen->Forms(0), main);
+}
+
+// The class library makes no desktop of its own. With no start-up unit linked (none is here) and
+// none a test made, the first window fails and names the cause.
+TEST(ApplicationWithoutDesktop, TheFirstFormFailsAndNamesTheCause) {
+  ASSERT_EQ(win32::user::Desktop::Current(), nullptr);
+  TForm* form = nullptr;
+  std::string error;
+  try {
+    Application->Initialize();
+    Application->CreateForm(form);
+  } catch (const Exception& e) {
+    error = e.Message();
+  }
+  DoneApplication();
+  EXPECT_EQ(error, "Error creating window: No desktop is running.");
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(win32::user::Desktop::Current(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // A program outside the source tree: a plain form with a TZestListBox of two rows, shown and
 // painted, then checked through the list box window itself. Exits 0 when all checks hold.
+// It starts nothing itself: the platform starts on its first window call, on the host its
+// surroundings ask for (headless under the test).
 #include <control/ZestListBox.h>
 #include <vcl/Forms.h>
 #include <win32/Win32.h>
