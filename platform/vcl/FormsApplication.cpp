@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/ScopeExit.h"
 #include "vcl/Forms.h"
 #include "vcl/ProgramIcon.h"
 #include "vcl/ProgramManifest.h"
@@ -257,11 +258,8 @@ void TApplication::HandleException(TObject* Sender) {
   // The report's own window makes messages (activation, focus, repaints) that may raise the same
   // error again; reporting those would recurse without end.
   if (FReporting) return;
-  struct Reporting {
-    bool& flag;
-    explicit Reporting(bool& f) : flag(f) { flag = true; }
-    ~Reporting() { flag = false; }
-  } reporting{FReporting};
+  FReporting = true;
+  const zest::ScopeExit reporting([this] { FReporting = false; });
   // Reporting must not throw back into the window procedure that caught the exception.
   try {
     try {
