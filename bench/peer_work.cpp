@@ -159,8 +159,8 @@ class Work {
     if (list_->Items()->Count() != o_.big) Fail("set caption: wrong row count");
     Number("peak_rss_kb", static_cast<double>(ProcStatusKb("VmHWM:")));
 
-    std::printf("{\n  \"peer\": \"ours\",\n  \"reps\": %d,\n  \"items\": %d,\n  \"big\": %d,\n", o_.reps,
-                o_.items, o_.big);
+    std::printf("{\n  \"peer\": \"ours\",\n  \"reps\": %d,\n  \"items\": %d,\n  \"big\": %d,\n",
+                o_.reps, o_.items, o_.big);
     for (const auto& [key, value] : numbers_) std::printf("  \"%s\": %.3f,\n", key.c_str(), value);
     std::printf("  \"checks\": ");
     if (failures_.empty()) {

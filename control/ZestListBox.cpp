@@ -230,7 +230,8 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
   const int X = Dest.X, Y = Dest.Y, W = Dest.Width, H = Dest.Height;
   const int SX = Source.X, SY = Source.Y, SW = Source.Width, SH = Source.Height;
   const int MX = MarginX, MY = MarginY, DX = DestMarginX, DY = DestMarginY;
-  const long long mx = MX, my = MY, dx = DX, dy = DY;  // negated and doubled without leaving the range
+  const long long mx = MX, my = MY, dx = DX,
+                  dy = DY;  // negated and doubled without leaving the range
   const int XR = ZestSaturatedSum(X, W, -dx), SXR = ZestSaturatedSum(SX, SW, -mx);
   const int YB = ZestSaturatedSum(Y, H, -dy), SYB = ZestSaturatedSum(SY, SH, -my);
   const int XM = ZestSaturatedSum(X, dx), SXM = ZestSaturatedSum(SX, mx);
@@ -255,8 +256,8 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
 void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
                   int SrcX, int SrcY, int SrcWidth, int SrcHeight, int MarginX, int MarginY,
                   bool DrawCentre) {
-  NineSliceBlt(DestDC, DestX, DestY, DestWidth, DestHeight, SrcDC, SrcX, SrcY, SrcWidth,
-               SrcHeight, MarginX, MarginY, MarginX, MarginY, DrawCentre);
+  NineSliceBlt(DestDC, DestX, DestY, DestWidth, DestHeight, SrcDC, SrcX, SrcY, SrcWidth, SrcHeight,
+               MarginX, MarginY, MarginX, MarginY, DrawCentre);
 }
 
 void NineSliceBlt(HDC DestDC, int DestX, int DestY, int DestWidth, int DestHeight, HDC SrcDC,
@@ -432,7 +433,8 @@ void TZestListBox::ChangeScale(int M, int D) {
   TCustomListBox::ChangeScale(M, D);
   const long long m = static_cast<long long>(FScaleM) * M, d = static_cast<long long>(FScaleD) * D;
   const long long common = std::gcd(m, d);
-  if (m / common <= std::numeric_limits<int>::max() && d / common <= std::numeric_limits<int>::max()) {
+  if (m / common <= std::numeric_limits<int>::max() &&
+      d / common <= std::numeric_limits<int>::max()) {
     FScaleM = static_cast<int>(m / common);
     FScaleD = static_cast<int>(d / common);
   }
@@ -531,9 +533,8 @@ void TZestListBox::EraseBkgnd(TMessage* Message) {
   GetClientRect(Handle(), &rect);
   const LRESULT count = Perform(LB_GETCOUNT, 0, 0);
   RECT last{};
-  if (count > 0 &&
-      Perform(LB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last)) !=
-          LB_ERR)
+  if (count > 0 && Perform(LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                           reinterpret_cast<LPARAM>(&last)) != LB_ERR)
     rect = ZestBackgroundRect(rect, last.bottom);
   if (!DoubleBuffered() || Message->WParam == static_cast<WPARAM>(Message->LParam))
     FillRect(reinterpret_cast<HDC>(Message->WParam), &rect, Brush()->Handle());

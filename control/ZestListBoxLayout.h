@@ -23,7 +23,7 @@ int ZestSaturatedSum(long long a, long long b, long long c = 0);
 struct TZestRowState {
   int Width = 0;  // the row's rectangle
   int Height = 0;
-  bool HasItem = true;   // a row without an item (a loose string) has only its caption
+  bool HasItem = true;  // a row without an item (a loose string) has only its caption
   bool Selected = false;
   bool Expanded = false;  // the item's flag as the painting finds it
   bool HasExText = false;

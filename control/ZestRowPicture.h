@@ -68,7 +68,9 @@ class TRowPicture {
   static constexpr std::uintptr_t kOwnBit = 1;
   bool IsOwn() const { return (FBits & kOwnBit) != 0; }
   TPicture* OwnPicture() const { return reinterpret_cast<TPicture*>(FBits & ~kOwnBit); }
-  TSharedGraphic* Shared() const { return IsOwn() ? nullptr : reinterpret_cast<TSharedGraphic*>(FBits); }
+  TSharedGraphic* Shared() const {
+    return IsOwn() ? nullptr : reinterpret_cast<TSharedGraphic*>(FBits);
+  }
   void AssignGraphic(TGraphic* Value, TGraphicShares* Shares);
   // Drops what the row held and holds `Shared` (a use already counted for it).
   void Hold(TSharedGraphic* Shared);

@@ -35,11 +35,14 @@ HDC MakeSkin(HBITMAP& bitmap) {
       const bool edge = x == 0 || y == 0 || x == 16 || y == 19;
       const bool corner = (x == 0 || x == 16) && (y == 0 || y == 19);
       std::uint32_t c;
-      if (corner) c = 0xFFFFFF;
-      else if (edge) c = 0x2B6CB0;
+      if (corner)
+        c = 0xFFFFFF;
+      else if (edge)
+        c = 0x2B6CB0;
       else {
         const int t = 235 - y * 3;
-        c = (static_cast<std::uint32_t>(t - 40) << 16) | (static_cast<std::uint32_t>(t - 10) << 8) | 255u;
+        c = (static_cast<std::uint32_t>(t - 40) << 16) | (static_cast<std::uint32_t>(t - 10) << 8) |
+            255u;
       }
       px[y * 17 + x] = c;
     }
@@ -55,7 +58,8 @@ void NinePieces(HDC dst, int x, int y, int w, int h, HDC src, int sw, int sh, in
   const int yd[] = {y, y + m, y + h - m}, hd[] = {m, h - 2 * m, m};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
-      StretchBlt(dst, xd[col], yd[row], wd[col], hd[row], src, xs[col], ys[row], ws[col], hs[row], SRCCOPY);
+      StretchBlt(dst, xd[col], yd[row], wd[col], hd[row], src, xs[col], ys[row], ws[col], hs[row],
+                 SRCCOPY);
 }
 
 // A 32 × 32 icon with straight alpha: a shaded orange disc with a soft edge.
@@ -140,7 +144,8 @@ int main(int argc, char** argv) {
   HICON icon = MakeIcon();
   DrawIconEx(dc, 13, 103, icon, 0, 0, 0, nullptr, DI_NORMAL);
   RECT text{13 + 32 + 2, 103, 10 + 233 - 3, 100 + 54 - 3};
-  const int used = DrawTextA(dc, "Selected row with an &underlined letter", -1, &text, DT_END_ELLIPSIS | DT_WORDBREAK);
+  const int used = DrawTextA(dc, "Selected row with an &underlined letter", -1, &text,
+                             DT_END_ELLIPSIS | DT_WORDBREAK);
   text.top += used + 2;
   HFONT italic = MakeFont(-11, FW_NORMAL, "Segoe UI");
   SelectObject(dc, italic);
@@ -166,8 +171,9 @@ int main(int argc, char** argv) {
   TextOutA(dc, 284, 22, "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!", 12);
   RECT wrap{280, 48, 500, 115};
   SelectObject(dc, normal);
-  DrawTextA(dc, "Word wrapping keeps whole words together and breaks lines at spaces; "
-                "lines that do not fit are cut with an ellipsis.",
+  DrawTextA(dc,
+            "Word wrapping keeps whole words together and breaks lines at spaces; "
+            "lines that do not fit are cut with an ellipsis.",
             -1, &wrap, DT_WORDBREAK | DT_END_ELLIPSIS | DT_EDITCONTROL);
   RECT button{270, 130, 380, 156};
   FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));

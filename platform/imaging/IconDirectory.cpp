@@ -53,7 +53,8 @@ Result<std::vector<std::uint16_t>> IconGroupIds(std::span<const std::uint8_t> gr
   if (!count) return Error{count.error};
   std::vector<std::uint16_t> ids;
   for (std::size_t i = 0; i < *count; ++i)
-    ids.push_back(LoadU16(group, kIconHeaderSize + i * kIconGroupEntrySize + kEntryDescriptionSize));
+    ids.push_back(
+        LoadU16(group, kIconHeaderSize + i * kIconGroupEntrySize + kEntryDescriptionSize));
   return ids;
 }
 

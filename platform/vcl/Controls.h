@@ -95,8 +95,18 @@ enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum THelpType { htKeyword, htContext };
 enum TImeMode {
-  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha,
-  imHira, imSKata, imKata, imChinese, imSHanguel, imHanguel
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
 };
 using THelpContext = int;
 class TDragObject;

@@ -11,15 +11,14 @@ constexpr std::array<const char*, 4> kAnchorNames{"akLeft", "akTop", "akRight", 
 constexpr std::array<const char*, 4> kBevelKindNames{"bkNone", "bkTile", "bkSoft", "bkFlat"};
 constexpr std::array<const char*, 4> kBevelCutNames{"bvNone", "bvLowered", "bvRaised", "bvSpace"};
 constexpr std::array<const char*, 4> kBevelEdgeNames{"beLeft", "beTop", "beRight", "beBottom"};
-constexpr std::array<const char*, 4> kBiDiModeNames{"bdLeftToRight", "bdRightToLeft",
-                                                    "bdRightToLeftNoAlign",
-                                                    "bdRightToLeftReadingOnly"};
+constexpr std::array<const char*, 4> kBiDiModeNames{
+    "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"};
 constexpr std::array<const char*, 2> kDragKindNames{"dkDrag", "dkDock"};
 constexpr std::array<const char*, 2> kDragModeNames{"dmManual", "dmAutomatic"};
 constexpr std::array<const char*, 2> kHelpTypeNames{"htKeyword", "htContext"};
 constexpr std::array<const char*, 12> kImeModeNames{
-    "imDisable", "imClose", "imOpen",  "imDontCare", "imSAlpha",   "imAlpha",
-    "imHira",    "imSKata", "imKata",  "imChinese",  "imSHanguel", "imHanguel"};
+    "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha",   "imAlpha",
+    "imHira",    "imSKata", "imKata", "imChinese",  "imSHanguel", "imHanguel"};
 
 constexpr TIdentMapEntry kCursors[] = {
     {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},

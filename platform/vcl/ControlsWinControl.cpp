@@ -33,7 +33,6 @@ TWinControl*& CreationControl() {
   return control;
 }
 
-
 bool IsPaintMessage(UINT msg) {
   switch (msg) {
     case WM_PAINT:
@@ -230,9 +229,8 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   UINT id = 0;
   if ((Params.Style & WS_CHILD) && Parent()) id = Parent()->FNextChildId++;
-  const zest::ScopeExit restore([saved = std::exchange(CreationControl(), this)] {
-    CreationControl() = saved;
-  });
+  const zest::ScopeExit restore(
+      [saved = std::exchange(CreationControl(), this)] { CreationControl() = saved; });
   const HWND hwnd = CreateWindowExA(
       Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style, Params.X,
       Params.Y, Params.Width, Params.Height, Params.WndParent,

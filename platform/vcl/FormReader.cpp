@@ -93,9 +93,7 @@ bool HasPendingFixups(const TComponent* component) {
 
 class TReader::Impl {
  public:
-  explicit Impl(TComponent* root) : FFacade(*this), FRoot(root) {
-    ActiveReaders().push_back(this);
-  }
+  explicit Impl(TComponent* root) : FFacade(*this), FRoot(root) { ActiveReaders().push_back(this); }
   ~Impl() { std::erase(ActiveReaders(), this); }
   Impl(const Impl&) = delete;
 
@@ -436,8 +434,8 @@ class TReader::Impl {
       case TPropKind::Component:
         if (IsIdent(v, "nil")) return p.SetValue(target, static_cast<TObject*>(nullptr));
         if (v.Kind == TFormValueKind::Ident) {
-          FFixups.push_back(
-              Fixup{&component, target, &p, v.Text, context.owner, NameForMessages(&component), path});
+          FFixups.push_back(Fixup{&component, target, &p, v.Text, context.owner,
+                                  NameForMessages(&component), path});
           return;
         }
         break;
@@ -477,8 +475,8 @@ class TReader::Impl {
   void ReadDefinedProperty(const Context& context, TPersistent* target, std::string_view name,
                            const TFormValue& value) {
     const AnsiString wanted(name);
-    Context defined{context.node, context.instance, context.owner, context.parent,
-                    context.dataRead, {}};
+    Context defined{context.node,   context.instance, context.owner,
+                    context.parent, context.dataRead, {}};
     defined.value.definedName = &wanted;
     defined.value.single = &value;
     defined.value.singleDone = false;

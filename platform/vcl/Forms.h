@@ -48,9 +48,9 @@ class TScrollingWinControl : public TWinControl {
 // (TForm1 -> "TFORM1") by AfterConstruction, which runs right after the C++ constructor (a base
 // class's constructor cannot see the derived class's published fields and methods):
 // Application->CreateForm calls it, and so must code that creates a form with `new`. A missing
-// resource raises EResNotFound "Resource TForm1 not found" (the class name). When Scaled and the stored
-// TextHeight differs from what the form's font measures, positions and sizes are scaled by the
-// ratio (fonts keep theirs: the layout is fitted to them).
+// resource raises EResNotFound "Resource TForm1 not found" (the class name). When Scaled and the
+// stored TextHeight differs from what the form's font measures, positions and sizes are scaled by
+// the ratio (fonts keep theirs: the layout is fitted to them).
 class TCustomForm : public TScrollingWinControl {
   ZEST_CLASSINFO(TCustomForm)
  public:

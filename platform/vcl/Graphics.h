@@ -635,4 +635,3 @@ class TPicture : public TPersistent {
   std::unique_ptr<TGraphic> FGraphic;
   TNotifyEvent FOnChange;
 };
-

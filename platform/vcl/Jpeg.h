@@ -64,4 +64,3 @@ class TJPEGImage : public TGraphic {
 };
 
 void InitializeJpegUnit();
-

@@ -147,7 +147,8 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 // The new window gets the last one's strings, then its current index and top row.
 void TCustomListBox::CreateWnd() {
   TCustomMultiSelectListControl::CreateWnd();
-  if (FTabWidth != 0) SendMessageA(Handle(), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&FTabWidth));
+  if (FTabWidth != 0)
+    SendMessageA(Handle(), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&FTabWidth));
   if (FScrollWidth != 0)
     SendMessageA(Handle(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(FScrollWidth), 0);
   if (!FSaveItems) return;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/ZestListBox.h"
-#include "vcl/test_controls_fixture.h"
+#include "vcl/ControlsFixture.h"
 
 namespace zesttest {
 

@@ -11,13 +11,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Copy(std::span<const std::uint8_t> s) { return {s.begin(), s.end()}; }
+Bytes Copy(std::span<const std::uint8_t> s) {
+  return {s.begin(), s.end()};
+}
 
 // Taken apart and put together again, a file whose images follow its directory is the same file;
 // the group keeps each entry's description and names the ids counted from the first one.
 TEST(IconDirectory, SplitAndJoinGiveTheFileBack) {
   Bytes file = fixture::BuildIco({{1, 2, 3}, {4, 5, 6, 7}});
-  file[6] = 16;                    // the first entry's width,
+  file[6] = 16;                       // the first entry's width,
   file[6 + kIconFileEntrySize] = 48;  // the second's: carried into the group
   const auto parts = SplitIconFile(file, 5);
   ASSERT_TRUE(parts) << parts.error;

@@ -24,7 +24,8 @@ bool OffsetInTopLevel(HWND hwnd, HWND& top, POINT& offset) {
 
 // A density outside what any screen has is taken as the standard one.
 HeadlessHost::HeadlessHost(SIZE screen, int pixelsPerInch)
-    : screen_(screen), pixelsPerInch_(pixelsPerInch >= 24 && pixelsPerInch <= 960 ? pixelsPerInch : 96) {}
+    : screen_(screen),
+      pixelsPerInch_(pixelsPerInch >= 24 && pixelsPerInch <= 960 ? pixelsPerInch : 96) {}
 
 void HeadlessHost::TopLevelChanged(const TopLevelView& view) {
   views_[view.hwnd] = view;

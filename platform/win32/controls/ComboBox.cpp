@@ -67,8 +67,8 @@ class ComboBox final : public ControlInstance {
   DWORD style_;
   HWND list_ = nullptr;
   HFONT font_ = nullptr;
-  int sel_ = -1;         // the item the field shows
-  int selAtDrop_ = -1;   // what Escape goes back to while the list is open
+  int sel_ = -1;        // the item the field shows
+  int selAtDrop_ = -1;  // what Escape goes back to while the list is open
   bool dropped_ = false;
   bool focused_ = false;
   bool created_ = false;  // from WM_CREATE on, the window keeps the selection field's height

@@ -1,5 +1,5 @@
-#include "base/ScopeExit.h"
 #include "win32/controls/ControlInstance.h"
+#include "base/ScopeExit.h"
 
 namespace win32::controls {
 

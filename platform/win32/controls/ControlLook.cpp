@@ -32,8 +32,9 @@ void Pixel(HDC dc, POINT origin, int x, int y, COLORREF color) {
     SetPixel(dc, origin.x + x, origin.y + y, color);
     return;
   }
-  FillSolid(dc, {origin.x + Scaled(x), origin.y + Scaled(y), origin.x + Scaled(x + 1),
-                 origin.y + Scaled(y + 1)},
+  FillSolid(dc,
+            {origin.x + Scaled(x), origin.y + Scaled(y), origin.x + Scaled(x + 1),
+             origin.y + Scaled(y + 1)},
             color);
 }
 
@@ -121,8 +122,9 @@ void DrawCheckBoxGlyph(HDC dc, POINT at, const CheckGlyph& g, bool themed) {
   if (g.check == BST_CHECKED) {
     DrawCheckMark(dc, interior, themed ? 2 : 3, mark);
   } else if (g.check == BST_INDETERMINATE) {
-    FillSolid(dc, {interior.x + Scaled(1), interior.y + Scaled(1), interior.x + Scaled(8),
-                   interior.y + Scaled(8)},
+    FillSolid(dc,
+              {interior.x + Scaled(1), interior.y + Scaled(1), interior.x + Scaled(8),
+               interior.y + Scaled(8)},
               themed ? mark : GetSysColor(COLOR_GRAYTEXT));
   }
 }

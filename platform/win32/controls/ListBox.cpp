@@ -406,7 +406,8 @@ void ListBox::OnVScroll(WPARAM wParam) {
       // the full tracking position is taken instead.
       const int position = HIWORD(wParam);
       SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-      const bool tracked = GetScrollInfo(hwnd_, SB_VERT, &si) && (si.nTrackPos & 0xFFFF) == position;
+      const bool tracked =
+          GetScrollInfo(hwnd_, SB_VERT, &si) && (si.nTrackPos & 0xFFFF) == position;
       SetTop(tracked ? si.nTrackPos : position);
       break;
     }
@@ -446,14 +447,14 @@ void ListBox::SetHorizontalPos(int position) {
 // rows fit across.
 void ListBox::UpdateHorizontalBar() {
   if (!hasHorizontalBar_ || !redraw_) return;
-  SCROLLINFO si{sizeof(SCROLLINFO),
-                SIF_RANGE | SIF_PAGE | SIF_POS |
-                    ((style_ & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0U),
-                0,
-                std::max(horizontalExtent_ - 1, 0),
-                static_cast<UINT>(std::max<LONG>(ClientSize().cx, 0)),
-                horizontalPos_,
-                0};
+  SCROLLINFO si{
+      sizeof(SCROLLINFO),
+      SIF_RANGE | SIF_PAGE | SIF_POS | ((style_ & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0U),
+      0,
+      std::max(horizontalExtent_ - 1, 0),
+      static_cast<UINT>(std::max<LONG>(ClientSize().cx, 0)),
+      horizontalPos_,
+      0};
   SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
 }
 
@@ -542,8 +543,8 @@ void ListBox::RepaintChanges(const Shown& before) {
     for (int pass = 0; pass < 2; ++pass) {
       for (int row = before.top; row < before.top + rows && model_.Valid(row); ++row) {
         if (!changed(row)) continue;
-        const bool losing = (before.states[static_cast<std::size_t>(row - before.top)] &
-                             ODS_SELECTED) != 0;
+        const bool losing =
+            (before.states[static_cast<std::size_t>(row - before.top)] & ODS_SELECTED) != 0;
         if (losing != (pass == 0)) continue;
         painter.DrawRow(model_, row, RectOf(row), ODA_SELECT, RowState(look, model_, row));
       }

@@ -46,9 +46,7 @@ class ListBoxModel {
   ListItem Item(int i) const { return {Text(i), Data(i), IsSelected(i)}; }
   std::string_view Text(int i) const;
   const char* CText(int i) const { return chars_.data() + starts_[static_cast<std::size_t>(i)]; }
-  ULONG_PTR Data(int i) const {
-    return data_.empty() ? 0 : data_[static_cast<std::size_t>(i)];
-  }
+  ULONG_PTR Data(int i) const { return data_.empty() ? 0 : data_[static_cast<std::size_t>(i)]; }
   void SetData(int i, ULONG_PTR data);
   // False while every item's data is 0 (the model then keeps none).
   bool HasData() const { return !data_.empty(); }

@@ -49,7 +49,7 @@ void ListBoxPainter::SendDrawItem(UINT itemId, UINT action, UINT state, const RE
 }
 
 void ListBoxPainter::DrawRow(const ListBoxModel& model, int row, const RECT& rc, UINT action,
-                              UINT state) {
+                             UINT state) {
   if (!model.Valid(row)) return;
   if (look_.ownerDraw) {
     SendDrawItem(static_cast<UINT>(row), action, state, rc, model.Data(row));

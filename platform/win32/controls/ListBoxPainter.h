@@ -14,8 +14,8 @@ namespace win32::controls {
 
 struct ListBoxLook {
   HWND hwnd = nullptr;
-  HWND owner = nullptr;  // receives WM_DRAWITEM and WM_CTLCOLORLISTBOX
-  UINT id = 0;           // CtlID of the owner-draw structures
+  HWND owner = nullptr;    // receives WM_DRAWITEM and WM_CTLCOLORLISTBOX
+  UINT id = 0;             // CtlID of the owner-draw structures
   HGDIOBJ font = nullptr;  // the box's font, or the default it falls back to
   bool ownerDraw = false;
   bool focused = false;  // the caret row (or an empty box) shows the focus

@@ -242,8 +242,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (box && IsWindow(box)) DestroyWindow(box);
     if (ownerTop && IsWindow(ownerTop)) SetActiveWindow(ownerTop);
   });
-  box = CreateWindowExA(kExStyle, "#32770", st.request.caption.c_str(), kStyle, at.x,
-                                   at.y, window.cx, window.cy, ownerTop, nullptr, nullptr, &st);
+  box = CreateWindowExA(kExStyle, "#32770", st.request.caption.c_str(), kStyle, at.x, at.y,
+                        window.cx, window.cy, ownerTop, nullptr, nullptr, &st);
   if (!box) return 0;
   st.request.box = box;
 

@@ -13,11 +13,16 @@ namespace {
 // selected.
 HGDIOBJ* SlotFor(DCAttributes& a, ObjectKind kind) {
   switch (kind) {
-    case ObjectKind::Bitmap: return &a.bitmap;
-    case ObjectKind::Brush: return &a.brush;
-    case ObjectKind::Pen: return &a.pen;
-    case ObjectKind::Font: return &a.font;
-    default: return nullptr;
+    case ObjectKind::Bitmap:
+      return &a.bitmap;
+    case ObjectKind::Brush:
+      return &a.brush;
+    case ObjectKind::Pen:
+      return &a.pen;
+    case ObjectKind::Font:
+      return &a.font;
+    default:
+      return nullptr;
   }
 }
 
@@ -26,8 +31,12 @@ void ForEachSelected(const DCAttributes& a, void (*fn)(HGDIOBJ)) {
     if (o) fn(o);
 }
 
-void Retain(HGDIOBJ o) { Objects().AddSelection(o, 1); }
-void Release(HGDIOBJ o) { Objects().AddSelection(o, -1); }
+void Retain(HGDIOBJ o) {
+  Objects().AddSelection(o, 1);
+}
+void Release(HGDIOBJ o) {
+  Objects().AddSelection(o, -1);
+}
 
 template <class T, class F>
 T Exchange(HDC hdc, T failure, F&& access) {
@@ -107,11 +116,16 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   return Exchange(hdc, HGDIOBJ{nullptr}, [type](DCObject& dc) -> HGDIOBJ {
     switch (type) {
-      case OBJ_PEN: return dc.attrs.pen;
-      case OBJ_BRUSH: return dc.attrs.brush;
-      case OBJ_FONT: return dc.attrs.font;
-      case OBJ_BITMAP: return dc.attrs.bitmap;
-      default: return nullptr;
+      case OBJ_PEN:
+        return dc.attrs.pen;
+      case OBJ_BRUSH:
+        return dc.attrs.brush;
+      case OBJ_FONT:
+        return dc.attrs.font;
+      case OBJ_BITMAP:
+        return dc.attrs.bitmap;
+      default:
+        return nullptr;
     }
   });
 }
@@ -122,8 +136,10 @@ BOOL DeleteObject(HGDIOBJ obj) {
     case ObjectKind::Bitmap:
     case ObjectKind::Brush:
     case ObjectKind::Pen:
-    case ObjectKind::Font: break;
-    default: return FALSE;  // stale, null, or not a GDI drawing object (DCs use DeleteDC)
+    case ObjectKind::Font:
+      break;
+    default:
+      return FALSE;  // stale, null, or not a GDI drawing object (DCs use DeleteDC)
   }
   if (t.IsStock(obj)) return TRUE;  // harmless, as documented
   if (t.SelectCount(obj) > 0) return FALSE;
@@ -138,12 +154,18 @@ HGDIOBJ GetStockObject(int index) {
 DWORD GetObjectType(HGDIOBJ obj) {
   ObjectTable& t = Objects();
   switch (t.KindOf(obj)) {
-    case ObjectKind::DC: return t.Get<DCObject>(obj)->memory ? OBJ_MEMDC : OBJ_DC;
-    case ObjectKind::Bitmap: return OBJ_BITMAP;
-    case ObjectKind::Brush: return OBJ_BRUSH;
-    case ObjectKind::Pen: return OBJ_PEN;
-    case ObjectKind::Font: return OBJ_FONT;
-    default: return 0;
+    case ObjectKind::DC:
+      return t.Get<DCObject>(obj)->memory ? OBJ_MEMDC : OBJ_DC;
+    case ObjectKind::Bitmap:
+      return OBJ_BITMAP;
+    case ObjectKind::Brush:
+      return OBJ_BRUSH;
+    case ObjectKind::Pen:
+      return OBJ_PEN;
+    case ObjectKind::Font:
+      return OBJ_FONT;
+    default:
+      return 0;
   }
 }
 
@@ -222,8 +244,10 @@ int ClipKind(DCObject& dc, RECT* box) {
   const std::vector<RECT> parts = VisibleParts(dc, {-big, -big, big, big});
   RECT bounds{0, 0, 0, 0};
   for (const RECT& p : parts) {
-    if (IsRectEmpty(&bounds)) bounds = p;
-    else UnionRect(&bounds, &bounds, &p);
+    if (IsRectEmpty(&bounds))
+      bounds = p;
+    else
+      UnionRect(&bounds, &bounds, &p);
   }
   const POINT o = ToSurface(dc, {0, 0});
   OffsetRect(&bounds, -o.x, -o.y);
@@ -264,7 +288,8 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
       dc.attrs.userClip = rest;
     } else {
       RECT overlap;
-      if (IntersectRect(&overlap, &box, &cut) && EqualRect(&overlap, &box)) dc.attrs.userClip = RECT{0, 0, 0, 0};
+      if (IntersectRect(&overlap, &box, &cut) && EqualRect(&overlap, &box))
+        dc.attrs.userClip = RECT{0, 0, 0, 0};
     }
     return ClipKind(dc, nullptr);
   });
@@ -292,7 +317,8 @@ int GetBkMode(HDC hdc) {
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  return Exchange(hdc, CLR_INVALID, [&](DCObject& dc) { return std::exchange(dc.attrs.bkColor, color & 0xFFFFFF); });
+  return Exchange(hdc, CLR_INVALID,
+                  [&](DCObject& dc) { return std::exchange(dc.attrs.bkColor, color & 0xFFFFFF); });
 }
 
 COLORREF GetBkColor(HDC hdc) {
@@ -300,7 +326,9 @@ COLORREF GetBkColor(HDC hdc) {
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  return Exchange(hdc, CLR_INVALID, [&](DCObject& dc) { return std::exchange(dc.attrs.textColor, color & 0xFFFFFF); });
+  return Exchange(hdc, CLR_INVALID, [&](DCObject& dc) {
+    return std::exchange(dc.attrs.textColor, color & 0xFFFFFF);
+  });
 }
 
 COLORREF GetTextColor(HDC hdc) {
@@ -341,11 +369,15 @@ int GetROP2(HDC hdc) {
 }
 
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
-  return Exchange(hdc, CLR_INVALID, [&](DCObject& dc) { return std::exchange(dc.attrs.dcBrushColor, color & 0xFFFFFF); });
+  return Exchange(hdc, CLR_INVALID, [&](DCObject& dc) {
+    return std::exchange(dc.attrs.dcBrushColor, color & 0xFFFFFF);
+  });
 }
 
 COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
-  return Exchange(hdc, CLR_INVALID, [&](DCObject& dc) { return std::exchange(dc.attrs.dcPenColor, color & 0xFFFFFF); });
+  return Exchange(hdc, CLR_INVALID, [&](DCObject& dc) {
+    return std::exchange(dc.attrs.dcPenColor, color & 0xFFFFFF);
+  });
 }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {

@@ -51,8 +51,9 @@ void Line(DCObject& dc, std::int64_t l, std::int64_t t, std::int64_t r, std::int
 // BF_DIAGONAL: one line per ring, from the corner opposite the end point to the end point, which
 // the side flags name (top or bottom, left or right; bottom and right when they name neither).
 // A line ending at the top is lit like a left edge, one ending at the bottom like a right edge;
-// each further ring runs one pixel nearer the end point's side, inside the rectangle. The end pixel is not drawn, as with
-// LineTo. The rectangle has no middle to fill and BF_ADJUST leaves it as it is.
+// each further ring runs one pixel nearer the end point's side, inside the rectangle. The end pixel
+// is not drawn, as with LineTo. The rectangle has no middle to fill and BF_ADJUST leaves it as it
+// is.
 void DrawDiagonal(DCObject& dc, const RECT& rc, UINT edge, UINT flags) {
   const bool endTop = (flags & BF_TOP) && !(flags & BF_BOTTOM);
   const bool endLeft = (flags & BF_LEFT) && !(flags & BF_RIGHT);

@@ -36,7 +36,9 @@ GdiContext::~GdiContext() {
   if (Current() == this) Current() = previous_;
 }
 
-GdiContext* CurrentContext() { return Current(); }
+GdiContext* CurrentContext() {
+  return Current();
+}
 
 ObjectTable& Objects() {
   GdiContext* context = Current();

@@ -24,7 +24,9 @@ class GdiContext {
 
   ObjectTable& Table() { return *table_; }
   int PixelsPerInch() const { return pixelsPerInch_; }
-  void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch > 0 ? pixelsPerInch : 96; }
+  void SetPixelsPerInch(int pixelsPerInch) {
+    pixelsPerInch_ = pixelsPerInch > 0 ? pixelsPerInch : 96;
+  }
 
  private:
   std::unique_ptr<ObjectTable> table_;

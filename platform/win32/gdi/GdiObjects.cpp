@@ -10,7 +10,9 @@ namespace {
 // Keeps every coordinate well inside 32 bits after adding origins and extents.
 constexpr std::int64_t kCoordLimit = std::int64_t{1} << 29;
 
-LONG ClampCoord(std::int64_t v) { return static_cast<LONG>(std::clamp(v, -kCoordLimit, kCoordLimit)); }
+LONG ClampCoord(std::int64_t v) {
+  return static_cast<LONG>(std::clamp(v, -kCoordLimit, kCoordLimit));
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -19,7 +21,9 @@ RECT Intersect(const RECT& a, const RECT& b) {
   return r;
 }
 
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+bool Empty(const RECT& r) {
+  return r.left >= r.right || r.top >= r.bottom;
+}
 
 LOGFONTA MakeLogFont(LONG height, LONG weight, const char* face, BYTE pitch) {
   LOGFONTA lf{};
@@ -50,7 +54,9 @@ std::uint32_t NextFirstGeneration() {
 
 }  // namespace
 
-Surface::Surface(int w, int h, std::uint32_t fill) { Resize(w, h, fill); }
+Surface::Surface(int w, int h, std::uint32_t fill) {
+  Resize(w, h, fill);
+}
 
 void Surface::Resize(int w, int h, std::uint32_t fill) {
   width = std::max(w, 0);
@@ -60,7 +66,9 @@ void Surface::Resize(int w, int h, std::uint32_t fill) {
 
 ObjectTable::ObjectTable() : firstGeneration_(NextFirstGeneration()) {
   stock_.assign(kStockCount, nullptr);
-  auto brush = [&](int i, COLORREF c, bool hollow = false) { stock_[i] = Add(BrushObject{c, hollow}, true); };
+  auto brush = [&](int i, COLORREF c, bool hollow = false) {
+    stock_[i] = Add(BrushObject{c, hollow}, true);
+  };
   brush(WHITE_BRUSH, RGB(255, 255, 255));
   brush(LTGRAY_BRUSH, RGB(192, 192, 192));
   brush(GRAY_BRUSH, RGB(128, 128, 128));
@@ -114,7 +122,8 @@ const ObjectTable::Entry* ObjectTable::Find(const void* handle) const {
   const auto generation = static_cast<std::uint32_t>(value >> 32);
   if (slot == 0 || slot > entries_.size()) return nullptr;
   const Entry& e = entries_[slot - 1];
-  if (e.generation != generation || std::holds_alternative<std::monostate>(e.payload)) return nullptr;
+  if (e.generation != generation || std::holds_alternative<std::monostate>(e.payload))
+    return nullptr;
   return &e;
 }
 
@@ -161,7 +170,9 @@ std::size_t ObjectTable::LiveCount() const {
   return n;
 }
 
-void* DefaultBitmap() { return Objects().Stock(kStockDefaultBitmap); }
+void* DefaultBitmap() {
+  return Objects().Stock(kStockDefaultBitmap);
+}
 
 void* SysColorBrush(int index) {
   if (index < 0 || index >= kSysColorCount) return nullptr;
@@ -228,7 +239,8 @@ void FillSolid(DCObject& dc, const RECT& logical, COLORREF color) {
   Surface* target = TargetOf(dc);
   const std::uint32_t px = ColorToPixel(color);
   for (const RECT& r : VisibleParts(dc, logical)) {
-    for (LONG y = r.top; y < r.bottom; ++y) std::fill(target->Row(y) + r.left, target->Row(y) + r.right, px);
+    for (LONG y = r.top; y < r.bottom; ++y)
+      std::fill(target->Row(y) + r.left, target->Row(y) + r.right, px);
   }
 }
 
@@ -238,8 +250,9 @@ void BlendCoverage(DCObject& dc, int x, int y, const std::uint8_t* coverage, int
   Surface* target = TargetOf(dc);
   const POINT origin = ToSurface(dc, {x, y});
   const std::uint32_t sr = GetRValue(color), sg = GetGValue(color), sb = GetBValue(color);
-  const RECT logical{x, y, static_cast<LONG>(std::int64_t{x} + width > kCoordLimit ? kCoordLimit : x + width),
-                     static_cast<LONG>(std::int64_t{y} + height > kCoordLimit ? kCoordLimit : y + height)};
+  const RECT logical{
+      x, y, static_cast<LONG>(std::int64_t{x} + width > kCoordLimit ? kCoordLimit : x + width),
+      static_cast<LONG>(std::int64_t{y} + height > kCoordLimit ? kCoordLimit : y + height)};
   for (const RECT& r : VisibleParts(dc, logical, extra)) {
     for (LONG py = r.top; py < r.bottom; ++py) {
       const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(py - origin.y) * pitch;

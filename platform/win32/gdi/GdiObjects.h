@@ -23,7 +23,9 @@ struct Surface {
   Surface(int w, int h, std::uint32_t fill = 0);
   void Resize(int w, int h, std::uint32_t fill = 0);
   std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-  const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  const std::uint32_t* Row(int y) const {
+    return pixels.data() + static_cast<std::size_t>(y) * width;
+  }
   RECT Bounds() const { return {0, 0, width, height}; }
 };
 
@@ -86,7 +88,7 @@ struct DCObject {
   bool memory = true;
   // A window DC draws on a top-level surface; a memory DC on its selected bitmap's surface.
   std::shared_ptr<Surface> windowSurface;
-  POINT deviceOrigin{0, 0};                   // device (0,0) in surface coordinates
+  POINT deviceOrigin{0, 0};                     // device (0,0) in surface coordinates
   std::optional<std::vector<RECT>> systemClip;  // surface coordinates; none = whole surface
   DCAttributes attrs;
   std::vector<DCAttributes> saved;
@@ -148,7 +150,9 @@ void* DefaultBitmap();
 void* SysColorBrush(int index);
 
 // The DC behind a handle, or null for a stale, null or wrong-kind handle.
-inline DCObject* ResolveDC(HDC dc) { return Objects().Get<DCObject>(dc); }
+inline DCObject* ResolveDC(HDC dc) {
+  return Objects().Get<DCObject>(dc);
+}
 
 // Window DCs for the window layer: draw on `surface` with device (0,0) at `origin`, limited to
 // `clip` (surface coordinates). Released with DeleteDC.

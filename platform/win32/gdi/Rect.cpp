@@ -18,7 +18,9 @@ BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rc) { return SetRect(rc, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT rc) {
+  return SetRect(rc, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT dst, const RECT* src) {
   if (!dst || !src) return FALSE;
@@ -44,7 +46,9 @@ BOOL InflateRect(LPRECT rc, int dx, int dy) {
   return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* rc) { return !rc || rc->left >= rc->right || rc->top >= rc->bottom; }
+BOOL IsRectEmpty(const RECT* rc) {
+  return !rc || rc->left >= rc->right || rc->top >= rc->bottom;
+}
 
 BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b) {
   if (!dst || !a || !b) return FALSE;
@@ -65,8 +69,10 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
     *dst = {0, 0, 0, 0};
     return FALSE;
   }
-  if (ea) *dst = *b;
-  else if (eb) *dst = *a;
+  if (ea)
+    *dst = *b;
+  else if (eb)
+    *dst = *a;
   else
     *dst = {std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
             std::max(a->bottom, b->bottom)};
@@ -81,11 +87,15 @@ BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b) {
   RECT overlap;
   if (IntersectRect(&overlap, a, b)) {
     if (overlap.left == a->left && overlap.right == a->right) {
-      if (overlap.top == a->top) r.top = overlap.bottom;
-      else if (overlap.bottom == a->bottom) r.bottom = overlap.top;
+      if (overlap.top == a->top)
+        r.top = overlap.bottom;
+      else if (overlap.bottom == a->bottom)
+        r.bottom = overlap.top;
     } else if (overlap.top == a->top && overlap.bottom == a->bottom) {
-      if (overlap.left == a->left) r.left = overlap.right;
-      else if (overlap.right == a->right) r.right = overlap.left;
+      if (overlap.left == a->left)
+        r.left = overlap.right;
+      else if (overlap.right == a->right)
+        r.right = overlap.left;
     }
   }
   if (IsRectEmpty(&r)) {

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// Defined by the source zest_embed_resources writes into a program; absent (null) in a program
+// without embedded resources. Weak here only, so that two definitions still fail to link.
+extern "C" void ZestRegisterProgramResources() __attribute__((weak));
+
 namespace {
 
 // A resource name or type: an integer id, or an upper-case string.
@@ -43,8 +47,14 @@ struct Slot {
 };
 
 // Slots are never reused, so a handle of a removed resource can never name another one.
+// The program's own resources are registered once, from here, before the table is first used.
 std::vector<Slot>& Slots() {
   static std::vector<Slot> slots;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;  // before the call: registering comes back in here
+    if (ZestRegisterProgramResources) ZestRegisterProgramResources();
+  }
   return slots;
 }
 

@@ -1,5 +1,7 @@
-// The program's resource table. Resources embedded by zest_embed_resources register here while
-// the program starts (from a generated source compiled into the executable itself).
+// The program's resource table. The resources embedded by zest_embed_resources are registered
+// by ZestRegisterProgramResources, which the generated source compiled into the executable
+// defines; the table calls it once, before its first use. A program without embedded resources
+// has no such function, and its table starts empty.
 #pragma once
 
 #include "win32/WinRes.h"

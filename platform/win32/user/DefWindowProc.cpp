@@ -21,9 +21,8 @@ constexpr WPARAM kIconSmall = 0;
 
 // The client rectangle for a proposed window rectangle (both in the same coordinates).
 RECT DefaultClient(const Window& w, const RECT& window) {
-  const FrameLayout f =
-      LayoutFrame({window.right - window.left, window.bottom - window.top}, w.style, w.exStyle,
-                  win32::gdi::ScreenPixelsPerInch());
+  const FrameLayout f = LayoutFrame({window.right - window.left, window.bottom - window.top},
+                                    w.style, w.exStyle, win32::gdi::ScreenPixelsPerInch());
   return OffsetRectBy(f.client, window.left, window.top);
 }
 
@@ -77,9 +76,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_NCHITTEST: {
       const POINT o = ScreenOrigin(*d, *w);
-      const FrameLayout f =
-          LayoutFrameAround({w->Width(), w->Height()}, w->style, w->exStyle, w->client,
-                            win32::gdi::ScreenPixelsPerInch());
+      const FrameLayout f = LayoutFrameAround({w->Width(), w->Height()}, w->style, w->exStyle,
+                                              w->client, win32::gdi::ScreenPixelsPerInch());
       return HitTestFrame(f, w->style, {GET_X_LPARAM(lParam) - o.x, GET_Y_LPARAM(lParam) - o.y},
                           win32::gdi::ScreenPixelsPerInch());
     }

@@ -23,9 +23,9 @@ DesktopStarter& Starter() {
 }  // namespace
 
 Desktop::Desktop(std::unique_ptr<Host> host, GdiHandles handles)
-    : state_(std::make_unique<DesktopState>(std::move(host), handles == GdiHandles::Fresh
-                                                                 ? gdi::GdiContext::Objects::Fresh
-                                                                 : gdi::GdiContext::Objects::AdoptDetached)),
+    : state_(std::make_unique<DesktopState>(
+          std::move(host), handles == GdiHandles::Fresh ? gdi::GdiContext::Objects::Fresh
+                                                        : gdi::GdiContext::Objects::AdoptDetached)),
       previous_(CurrentDesktop()) {
   state_->gdi.SetPixelsPerInch(state_->host ? state_->host->PixelsPerInch() : 96);
   CurrentDesktop() = this;

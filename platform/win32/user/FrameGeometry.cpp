@@ -9,8 +9,8 @@ namespace win32::user {
 namespace {
 
 constexpr int kScrollBar = 17;
-constexpr int kCaption = 26;  // a sizeable captioned window's top frame is then 4 + 26 = 30
-constexpr int kSmallCaption = 20;  // WS_EX_TOOLWINDOW: the short caption
+constexpr int kCaption = 26;         // a sizeable captioned window's top frame is then 4 + 26 = 30
+constexpr int kSmallCaption = 20;    // WS_EX_TOOLWINDOW: the short caption
 constexpr int kMinTrackWidth = 136;  // the smallest a user can drag a window's frame to
 constexpr int kMinTrackHeight = 39;
 constexpr int kDragDistance = 4;  // pointer travel from the press before a drag begins
@@ -184,7 +184,8 @@ int SystemMetric(int index, SIZE screen) {
 
 int BorderWidth(DWORD style, DWORD exStyle, int dpi) {
   if (style & WS_THICKFRAME) return ScaleForDpi(kSizingFrame, dpi);
-  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return ScaleForDpi(kFixedFrame, dpi);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    return ScaleForDpi(kFixedFrame, dpi);
   if (style & WS_BORDER) return ScaleForDpi(1, dpi);
   return 0;
 }

@@ -158,7 +158,8 @@ void PaintEdge(HDC dc, const RECT& edge, DWORD exStyle) {
       for (int i = 0; i < EdgeWidth(exStyle, dpi); ++i)
         Frame(dc, {r.left + i, r.top + i, r.right - i, r.bottom - i}, theme::kEdgeLine);
     } else {
-      for (int i = 0; i < EdgeWidth(exStyle, dpi); ++i) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+      for (int i = 0; i < EdgeWidth(exStyle, dpi); ++i)
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     }
   }
 }
@@ -172,8 +173,8 @@ void PaintBorder(HDC dc, const FrameLayout& f, DWORD style, DWORD exStyle, bool 
     return;
   }
   // Sizing and dialog frames: a raised edge, the rest in the border colour.
-  const COLORREF fill =
-      themed ? theme::kCaptionFace : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+  const COLORREF fill = themed ? theme::kCaptionFace
+                               : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
   for (int i = 0; i < border; ++i)
     Frame(dc, {f.window.left + i, f.window.top + i, f.window.right - i, f.window.bottom - i}, fill);
   if (themed) {
@@ -219,8 +220,8 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
     DrawIconEx(dc, textRect.left, y, icon, size, size, 0, nullptr, DI_NORMAL);
     textRect.left += size + ScaleForDpi(6, dpi);
   }
-  const HFONT font = CreateFontA(ScaleForDpi(-12, dpi), 0, 0, 0, themed ? FW_NORMAL : FW_BOLD, 0, 0, 0,
-                                 DEFAULT_CHARSET, 0, 0, 0, 0, "Segoe UI");
+  const HFONT font = CreateFontA(ScaleForDpi(-12, dpi), 0, 0, 0, themed ? FW_NORMAL : FW_BOLD, 0, 0,
+                                 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Segoe UI");
   const HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, text);
@@ -281,7 +282,7 @@ void PaintNonClient(DesktopState& d, Window& w) {
   const Region clip = VisibleRegion(d, w, DCArea::NonClient, false);
   if (clip.IsEmpty()) return;
   const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client,
-                                            win32::gdi::ScreenPixelsPerInch());
+                                          win32::gdi::ScreenPixelsPerInch());
   const HDC dc = IssueDC(d, w, DCArea::Window, clip, DCKind::Window);
   const bool active = w.ncActive;
   PaintBorder(dc, f, w.style, w.exStyle, active);
@@ -299,7 +300,7 @@ void PaintNonClient(DesktopState& d, Window& w) {
 
 void RedrawScrollBar(DesktopState& d, Window& w, int bar) {
   const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client,
-                                            win32::gdi::ScreenPixelsPerInch());
+                                          win32::gdi::ScreenPixelsPerInch());
   const RECT& rect = bar == SB_VERT ? f.vscroll : f.hscroll;
   if (IsEmptyRect(rect)) return;
   const POINT o = SurfaceOrigin(d, w);

@@ -41,7 +41,7 @@ void Notify(HWND hwnd, int bar, WORD request, int pos) {
 
 RECT BarRect(const Window& w, int bar) {
   const FrameLayout f = LayoutFrameAround({w.Width(), w.Height()}, w.style, w.exStyle, w.client,
-                                            win32::gdi::ScreenPixelsPerInch());
+                                          win32::gdi::ScreenPixelsPerInch());
   return bar == SB_VERT ? f.vscroll : f.hscroll;
 }
 

@@ -21,9 +21,10 @@ inline constexpr COLORREF kScrollThumb = RGB(205, 205, 205);
 inline constexpr COLORREF kButtonBorder = RGB(173, 173, 173);  // push buttons, the drop-down field
 inline constexpr COLORREF kDisabledButtonBorder = RGB(191, 191, 191);
 inline constexpr COLORREF kPressedBorder = RGB(0, 84, 153);
-inline constexpr COLORREF kAccent = RGB(0, 120, 215);  // focus and default-button outline
+inline constexpr COLORREF kAccent = RGB(0, 120, 215);      // focus and default-button outline
 inline constexpr COLORREF kCheckBorder = RGB(51, 51, 51);  // check and radio boxes, their mark
-inline constexpr COLORREF kDisabledMark = RGB(204, 204, 204);  // check box border and mark, drop-down chevron
+inline constexpr COLORREF kDisabledMark =
+    RGB(204, 204, 204);  // check box border and mark, drop-down chevron
 inline constexpr COLORREF kEdgeLine = RGB(130, 135, 144);  // client and static edges, thin frames
 inline constexpr COLORREF kActiveFrameLine = RGB(100, 100, 100);
 inline constexpr COLORREF kInactiveFrameLine = RGB(170, 170, 170);

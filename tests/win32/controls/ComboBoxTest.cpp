@@ -118,13 +118,12 @@ TEST_F(ComboBoxTest, WindowIsTheSelectionFieldAndGivesItsScrollBarToTheList) {
   EXPECT_EQ(rc.bottom - rc.top, 21);
   EXPECT_EQ(rc.right - rc.left, 150);
 
-  const HFONT big = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                                "Tahoma");
+  const HFONT big =
+      CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
   SendMessageA(tall, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
   GetWindowRect(tall, &rc);
   EXPECT_GT(rc.bottom - rc.top, 30);
-  EXPECT_EQ(SendMessageA(tall, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0),
-            rc.bottom - rc.top);
+  EXPECT_EQ(SendMessageA(tall, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), rc.bottom - rc.top);
   DestroyWindow(tall);
   DeleteObject(big);
 }
@@ -299,7 +298,8 @@ TEST_F(ComboBoxTest, LongListsScrollInThePopup) {
 }
 
 TEST_F(ComboBoxTest, DraggingThePopupsScrollBarKeepsItOpen) {
-  for (int i = 0; i < 20; ++i) CB(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("extra " + std::to_string(i)).c_str()));
+  for (int i = 0; i < 20; ++i)
+    CB(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("extra " + std::to_string(i)).c_str()));
   ClickAt(combo_, {10, 10});
   Run();
   const HWND list = DropList();

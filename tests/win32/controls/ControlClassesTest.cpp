@@ -20,7 +20,8 @@ TEST(ControlClassesTest, LaterDesktopsFindTheClassesByThemselves) {
   }
   win32::headless::HeadlessDesktop second;
   for (const char* name : {WC_LISTBOXA, WC_BUTTONA, WC_COMBOBOXA, "ComboLBox"}) {
-    const HWND h = CreateWindowExA(0, name, "", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr);
+    const HWND h =
+        CreateWindowExA(0, name, "", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(h, nullptr) << name;
     DestroyWindow(h);
   }
@@ -35,13 +36,15 @@ TEST(ControlClassesTest, DerivedClassWithoutExtraBytesFailsToCreate) {
   wc.cbWndExtra = 0;
   wc.lpszClassName = "NarrowListBox";
   ASSERT_NE(RegisterClassExA(&wc), 0);
-  EXPECT_EQ(CreateWindowExA(0, "NarrowListBox", "", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr),
+  EXPECT_EQ(CreateWindowExA(0, "NarrowListBox", "", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr,
+                            nullptr, nullptr),
             nullptr);
   // Keeping the extra bytes, as superclassing should, works.
   wc.cbWndExtra = sizeof(LONG_PTR);
   wc.lpszClassName = "DerivedListBox";
   ASSERT_NE(RegisterClassExA(&wc), 0);
-  const HWND h = CreateWindowExA(0, "DerivedListBox", "", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr);
+  const HWND h = CreateWindowExA(0, "DerivedListBox", "", WS_POPUP, 0, 0, 80, 60, nullptr, nullptr,
+                                 nullptr, nullptr);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x")), 0);
 }

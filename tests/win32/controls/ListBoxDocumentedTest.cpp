@@ -23,8 +23,8 @@ class ListBoxDocumentedTest : public ControlTest {
  protected:
   HWND Make(const Row& row, int id) {
     const HWND lb = Create(WC_LISTBOXA, row.style | LBS_NOINTEGRALHEIGHT, {10, 10, 150, 110}, id);
-    const bool strings = !(row.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) ||
-                         (row.style & LBS_HASSTRINGS);
+    const bool strings =
+        !(row.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (row.style & LBS_HASSTRINGS);
     for (int i = 0; i < row.items; ++i) {
       // Appended rather than joined to a literal: GCC 12's -O3 reports a false overlap there.
       std::string text = "a";
@@ -167,7 +167,9 @@ TEST_F(ListBoxDocumentedTest, Behaviours) {
        "1"},
       {"a horizontal extent wider than the box shows the horizontal bar", WS_HSCROLL, 2,
        [&](HWND lb) {
-         const auto shown = [lb] { return (GetWindowLongA(lb, GWL_STYLE) & WS_HSCROLL) ? "1" : "0"; };
+         const auto shown = [lb] {
+           return (GetWindowLongA(lb, GWL_STYLE) & WS_HSCROLL) ? "1" : "0";
+         };
          std::string s = shown();
          Send(lb, LB_SETHORIZONTALEXTENT, 400);
          s += shown();

@@ -36,7 +36,9 @@ TEST_F(ListBoxPaintTest, DrawItemActionsFollowSelectionAndFocus) {
       // The focus comes off before the selection is drawn and goes back on after it.
       {"down selects the caret item",
        [&] { PressKey(VK_DOWN); },
-       {{0, ODA_FOCUS, 0}, {0, ODA_SELECT, ODS_SELECTED}, {0, ODA_FOCUS, ODS_SELECTED | ODS_FOCUS}}},
+       {{0, ODA_FOCUS, 0},
+        {0, ODA_SELECT, ODS_SELECTED},
+        {0, ODA_FOCUS, ODS_SELECTED | ODS_FOCUS}}},
       {"down moves on",
        [&] { PressKey(VK_DOWN); },
        {{0, ODA_FOCUS, ODS_SELECTED},
@@ -53,10 +55,14 @@ TEST_F(ListBoxPaintTest, DrawItemActionsFollowSelectionAndFocus) {
       // A full repaint draws no row with the focus, then the focus on its own.
       {"repaint while focused",
        [&] { InvalidateRect(lb, nullptr, TRUE); },
-       {{0, ODA_DRAWENTIRE, 0}, {1, ODA_DRAWENTIRE, 0}, {2, ODA_DRAWENTIRE, 0},
+       {{0, ODA_DRAWENTIRE, 0},
+        {1, ODA_DRAWENTIRE, 0},
+        {2, ODA_DRAWENTIRE, 0},
         {2, ODA_FOCUS, ODS_FOCUS}}},
       {"focus leaves", [&] { SetFocus(parent_); }, {{2, ODA_FOCUS, 0}}},
-      {"LB_SETCURSEL 1", [&] { SendMessageA(lb, LB_SETCURSEL, 1, 0); }, {{1, ODA_SELECT, ODS_SELECTED}}},
+      {"LB_SETCURSEL 1",
+       [&] { SendMessageA(lb, LB_SETCURSEL, 1, 0); },
+       {{1, ODA_SELECT, ODS_SELECTED}}},
       {"LB_SETCURSEL",
        [&] { SendMessageA(lb, LB_SETCURSEL, 2, 0); },
        {{1, ODA_SELECT, 0}, {2, ODA_SELECT, ODS_SELECTED}}},
@@ -195,7 +201,8 @@ TEST_F(ListBoxPaintTest, RowThatGrowsWhileDrawnIsRepaintedAtItsNewHeight) {
 }
 
 TEST_F(ListBoxPaintTest, RedrawOffHoldsPaintingBackUntilItIsOn) {
-  const HWND lb = Create(WC_LISTBOXA, LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, {10, 10, 150, 110});
+  const HWND lb = Create(WC_LISTBOXA, LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                         {10, 10, 150, 110});
   SendMessageA(lb, LB_SETITEMHEIGHT, 0, 10);
   Run();
   rec_.Clear();

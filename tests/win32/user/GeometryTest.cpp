@@ -170,13 +170,27 @@ TEST(FrameGeometry, HitTestingPerPart) {
 TEST(FrameGeometry, SystemMetricsAtNinetySixDpi) {
   const struct {
     int index, value;
-  } cases[] = {{SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768},   {SM_CXVSCROLL, 17},  {SM_CYHSCROLL, 17},
-               {SM_CXEDGE, 2},      {SM_CXBORDER, 1},     {SM_CXSIZEFRAME, 4}, {SM_CYCAPTION, 26},
-               {SM_CXDOUBLECLK, 4}, {SM_CXFIXEDFRAME, 3}, {SM_CYVTHUMB, 17},   {12345, 0},
+  } cases[] = {{SM_CXSCREEN, 1024},
+               {SM_CYSCREEN, 768},
+               {SM_CXVSCROLL, 17},
+               {SM_CYHSCROLL, 17},
+               {SM_CXEDGE, 2},
+               {SM_CXBORDER, 1},
+               {SM_CXSIZEFRAME, 4},
+               {SM_CYCAPTION, 26},
+               {SM_CXDOUBLECLK, 4},
+               {SM_CXFIXEDFRAME, 3},
+               {SM_CYVTHUMB, 17},
+               {12345, 0},
                // The short caption of tool windows, the drag threshold, the smallest frame a
                // user can drag to, and the mouse: three buttons and a wheel, not swapped.
-               {SM_CYSMCAPTION, 20}, {SM_CXDRAG, 4}, {SM_CYDRAG, 4}, {SM_CXMINTRACK, 136},
-               {SM_CYMINTRACK, 39}, {SM_CMOUSEBUTTONS, 3}, {SM_MOUSEWHEELPRESENT, 1},
+               {SM_CYSMCAPTION, 20},
+               {SM_CXDRAG, 4},
+               {SM_CYDRAG, 4},
+               {SM_CXMINTRACK, 136},
+               {SM_CYMINTRACK, 39},
+               {SM_CMOUSEBUTTONS, 3},
+               {SM_MOUSEWHEELPRESENT, 1},
                {SM_SWAPBUTTON, 0}};
   for (const auto& c : cases) EXPECT_EQ(SystemMetric(c.index, {1024, 768}), c.value) << c.index;
 }
@@ -195,9 +209,9 @@ TEST(FrameGeometry, SizesFollowTheDensityAndTheScreenSizeDoesNot) {
   }
   // A tool window's caption is the short one at every density, as the metric says.
   for (const int dpi : {96, 192})
-    EXPECT_EQ(LayoutFrame({400, 300}, WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, dpi).client.top,
-              SystemMetricForDpi(SM_CYFIXEDFRAME, {}, dpi) +
-                  SystemMetricForDpi(SM_CYSMCAPTION, {}, dpi))
+    EXPECT_EQ(
+        LayoutFrame({400, 300}, WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, dpi).client.top,
+        SystemMetricForDpi(SM_CYFIXEDFRAME, {}, dpi) + SystemMetricForDpi(SM_CYSMCAPTION, {}, dpi))
         << dpi;
   // The frame of the demonstration's window: 8 wider and 34 taller than its client area at 96
   // DPI, twice that at 192.

@@ -224,7 +224,8 @@ TEST_F(UserTest, DefaultPaintingFillsTheClassBrushAndDrawsTheFrame) {
       EXPECT_EQ(h.WindowPixel(list, {0, 0}), win32::theme::kEdgeLine);
       EXPECT_EQ(h.WindowPixel(list, {1, 1}), kWhite);
       EXPECT_EQ(h.WindowPixel(list, {2 + 79 + 8, 2 + 8}), win32::theme::kGlyph) << "up arrow glyph";
-      EXPECT_EQ(h.WindowPixel(list, {2 + 79 + 8, 2 + 17 + 4}), win32::theme::kScrollThumb) << "thumb";
+      EXPECT_EQ(h.WindowPixel(list, {2 + 79 + 8, 2 + 17 + 4}), win32::theme::kScrollThumb)
+          << "thumb";
       EXPECT_EQ(h.WindowPixel(top, {10, 15}), kWhite) << "flat caption";
     } else {
       EXPECT_EQ(h.WindowPixel(list, {0, 0}), GetSysColor(COLOR_3DSHADOW));

@@ -239,7 +239,8 @@ TEST_F(UserTest, ChildrenRepaintCompletelyWhenTheirWindowComesBack) {
       {"cut down to 200 x 120", [&] { resize(top, 200, 120); }},
       {"shrunk to 1 x 1", [&] { resize(top, 1, 1); }},
       {"shrunk to nothing", [&] { resize(top, 0, 0); }},
-      {"cut down, then 1 x 1", [&] {
+      {"cut down, then 1 x 1",
+       [&] {
          resize(top, 200, 120);
          resize(top, 1, 1);
        }},
@@ -259,8 +260,7 @@ TEST_F(UserTest, ChildrenRepaintCompletelyWhenTheirWindowComesBack) {
     const imaging::Image after = Host().Capture(top);
     EXPECT_TRUE(after.width == before.width && after.height == before.height &&
                 after.pixels == before.pixels)
-        << c.what << " and back: inner (5,5) is " << std::hex
-        << Host().WindowPixel(inner, {5, 5}) << ", plain (5,5) is "
-        << Host().WindowPixel(plain, {5, 5});
+        << c.what << " and back: inner (5,5) is " << std::hex << Host().WindowPixel(inner, {5, 5})
+        << ", plain (5,5) is " << Host().WindowPixel(plain, {5, 5});
   }
 }

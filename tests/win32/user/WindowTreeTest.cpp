@@ -259,8 +259,8 @@ TEST_F(UserTest, HostShowsTheWindowsIconOrElseTheClasssIcon) {
   wc.hIcon = classBig;
   ASSERT_NE(RegisterClassExA(&wc), 0);
   const auto shownIcon = [&](HWND w) { return Host().View(w)->icon; };
-  const HWND big = CreateWindowExA(0, "WithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                   nullptr, nullptr, nullptr, nullptr);
+  const HWND big = CreateWindowExA(0, "WithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                   nullptr, nullptr, nullptr);
   ASSERT_NE(Host().View(big), nullptr);
   EXPECT_EQ(shownIcon(big), classBig);
   SendMessageA(big, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(own));

@@ -1,6 +1,6 @@
 // Forms read from their stored form by Application->CreateForm: components, fields, events bound
 // by name, no handler while reading, Loaded order, the window's geometry, scaling, failures.
-#include "test_controls_fixture.h"
+#include "ControlsFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Colour values, names and conversions; character-set names.
-#include "test_graphics_fixture.h"
+#include "GraphicsFixture.h"
 
 namespace graphicstest {
 namespace {

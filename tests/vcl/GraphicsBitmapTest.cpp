@@ -1,6 +1,6 @@
 // TBitmap: size writers, its canvas, shared images, drawing, BMP files and stored Data.
+#include "GraphicsFixture.h"
 #include "imaging/Bmp.h"
-#include "test_graphics_fixture.h"
 
 namespace graphicstest {
 namespace {

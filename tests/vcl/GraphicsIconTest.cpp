@@ -1,6 +1,6 @@
 // TIcon: loading icon files, choosing the image, drawing with alpha or mask, stored Data.
+#include "GraphicsFixture.h"
 #include "imaging/Ico.h"
-#include "test_graphics_fixture.h"
 
 namespace graphicstest {
 namespace {
@@ -91,13 +91,13 @@ TEST_F(GraphicsIcon, ChoosesTheSystemSizeElseTheLargest) {
 
 TEST_F(GraphicsIcon, DrawnAtAnotherSizeTheNearestImageIsUsed) {
   // One colour per image, so the pixels tell which image was drawn. Ties go to the larger image.
-  auto icon = LoadIcon(imaging::WriteIco({AlphaIcon(16, 0xFFFF0000), AlphaIcon(32, 0xFF00FF00),
-                                          AlphaIcon(64, 0xFF0000FF)}));
+  auto icon = LoadIcon(imaging::WriteIco(
+      {AlphaIcon(16, 0xFFFF0000), AlphaIcon(32, 0xFF00FF00), AlphaIcon(64, 0xFF0000FF)}));
   ASSERT_EQ(icon->Width(), 32);
   struct Case {
     int size;
     COLORREF drawn;
-  } cases[] = {{16, RGB(255, 0, 0)}, {20, RGB(255, 0, 0)},  {32, RGB(0, 255, 0)},
+  } cases[] = {{16, RGB(255, 0, 0)}, {20, RGB(255, 0, 0)}, {32, RGB(0, 255, 0)},
                {48, RGB(0, 0, 255)}, {64, RGB(0, 0, 255)}, {128, RGB(0, 0, 255)}};
   for (const Case& c : cases) {
     TBitmap target;

@@ -9,7 +9,7 @@
 
 #include "app/Unit1.h"
 #include "host/headless/HeadlessInput.h"
-#include "vcl/test_controls_fixture.h"
+#include "vcl/ControlsFixture.h"
 
 namespace {
 

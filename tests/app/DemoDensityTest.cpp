@@ -22,7 +22,7 @@ struct Density {
   SIZE client;     // of the window
   int header;      // the list box's header band
   std::array<int, 5> rows;
-  int expanded;    // the third row, selected
+  int expanded;  // the third row, selected
 };
 
 // clang-format off

@@ -1,6 +1,6 @@
 // TListBox: the owner-draw flows around OnMeasureItem and OnDrawItem, the ItemHeight writer,
 // keeping the window's state across re-creation, strings without a window, OnClick.
-#include "test_controls_fixture.h"
+#include "ControlsFixture.h"
 
 namespace {
 

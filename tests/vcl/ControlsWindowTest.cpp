@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "test_controls_fixture.h"
+#include "ControlsFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // TCheckBox, TComboBox and TLabel: events only for the user's changes, state kept across
 // re-creation, labels sized to and painted with their text.
-#include "test_controls_fixture.h"
+#include "ControlsFixture.h"
 
 namespace {
 

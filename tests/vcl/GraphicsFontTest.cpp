@@ -1,7 +1,7 @@
 // TFont, TBrush and TPen: defaults, size arithmetic, handles made lazily and remade on change.
 #include <cstring>
 
-#include "test_graphics_fixture.h"
+#include "GraphicsFixture.h"
 
 namespace graphicstest {
 namespace {

@@ -2,10 +2,10 @@
 // registry of graphic classes.
 #include <functional>
 
+#include "GraphicsFixture.h"
 #include "imaging/Bmp.h"
 #include "imaging/Ico.h"
 #include "imaging/Jpeg.h"
-#include "test_graphics_fixture.h"
 #include "vcl/Jpeg.h"
 
 namespace graphicstest {

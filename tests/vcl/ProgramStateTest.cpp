@@ -15,7 +15,9 @@ namespace {
 using win32::controls::MessageBoxRequest;
 using win32::controls::SetMessageBoxHook;
 
-int AnswerOk(const MessageBoxRequest&) { return IDOK; }
+int AnswerOk(const MessageBoxRequest&) {
+  return IDOK;
+}
 
 TEST(ProgramState, AFreshDesktopStartsCleanAndTheOldOneComesBackAsItWas) {
   bool formDestroyed = false;

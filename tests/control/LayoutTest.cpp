@@ -36,33 +36,69 @@ TEST(ZestLayout, RowPictureCaptionAndExtendedText) {
   // ItemMargin is (it is no input).
   const auto row = [](bool selected, bool expanded, bool exText, int picture, int exPicture,
                       TAlignment alignment = taLeftJustify, bool hasItem = true) {
-    return TZestRowState{200, 54, hasItem, selected, expanded, exText, picture, exPicture,
-                         alignment};
+    return TZestRowState{200,    54,      hasItem,   selected, expanded,
+                         exText, picture, exPicture, alignment};
   };
   const Case cases[] = {
       {"plain row", row(false, false, false, -1, -1), P::None, {3, 3, 197, 51}, kSingle, false},
-      {"own picture", row(false, false, true, 16, 48), P::Picture, {21, 3, 197, 51}, kSingle,
+      {"own picture",
+       row(false, false, true, 16, 48),
+       P::Picture,
+       {21, 3, 197, 51},
+       kSingle,
        false},
-      {"picture without an image", row(false, false, false, 0, -1), P::Picture, {5, 3, 197, 51},
-       kSingle, false},
+      {"picture without an image",
+       row(false, false, false, 0, -1),
+       P::Picture,
+       {5, 3, 197, 51},
+       kSingle,
+       false},
       {"expanded", row(true, true, true, 16, 48), P::ExPicture, {53, 3, 197, 51}, kWrapped, true},
-      {"expanded, no extended picture", row(true, true, true, 16, -1), P::Picture,
-       {21, 3, 197, 51}, kWrapped, true},
-      {"expanded, no extended text", row(true, true, false, 16, 48), P::ExPicture,
-       {53, 3, 197, 51}, kSingle, false},
+      {"expanded, no extended picture",
+       row(true, true, true, 16, -1),
+       P::Picture,
+       {21, 3, 197, 51},
+       kWrapped,
+       true},
+      {"expanded, no extended text",
+       row(true, true, false, 16, 48),
+       P::ExPicture,
+       {53, 3, 197, 51},
+       kSingle,
+       false},
       // With AllowExpand off a selected row keeps its flag clear: its own picture, the caption
       // wrapped for the extended text, which is not shown.
-      {"selected, not expanded", row(true, false, true, 16, 48), P::Picture, {21, 3, 197, 51},
-       kWrapped, false},
+      {"selected, not expanded",
+       row(true, false, true, 16, 48),
+       P::Picture,
+       {21, 3, 197, 51},
+       kWrapped,
+       false},
       // AllowExpand switched off while expanded: the flag stays, so does the expanded content.
-      {"expanded, deselected", row(false, true, true, 16, 48), P::ExPicture, {53, 3, 197, 51},
-       kSingle, false},
-      {"no item", row(true, true, true, 16, 48, taLeftJustify, false), P::None, {3, 3, 197, 51},
-       kSingle, false},
-      {"right-aligned", row(false, false, false, -1, -1, taRightJustify), P::None,
-       {3, 3, 197, 51}, kSingle | DT_RIGHT, false},
-      {"centred, expanded", row(true, true, true, -1, -1, taCenter), P::None, {3, 3, 197, 51},
-       kWrapped | DT_CENTER, true},
+      {"expanded, deselected",
+       row(false, true, true, 16, 48),
+       P::ExPicture,
+       {53, 3, 197, 51},
+       kSingle,
+       false},
+      {"no item",
+       row(true, true, true, 16, 48, taLeftJustify, false),
+       P::None,
+       {3, 3, 197, 51},
+       kSingle,
+       false},
+      {"right-aligned",
+       row(false, false, false, -1, -1, taRightJustify),
+       P::None,
+       {3, 3, 197, 51},
+       kSingle | DT_RIGHT,
+       false},
+      {"centred, expanded",
+       row(true, true, true, -1, -1, taCenter),
+       P::None,
+       {3, 3, 197, 51},
+       kWrapped | DT_CENTER,
+       true},
   };
   for (const Case& c : cases) {
     const TZestRowLayout layout = ZestRowLayout(c.state);
@@ -81,11 +117,11 @@ TEST(ZestLayout, RowPictureCaptionAndExtendedText) {
 
 TEST(ZestLayout, ExtendedTextStartsTwoPixelsUnderTheCaption) {
   const TZestRowLayout layout = ZestRowLayout({200, 54, true, true, true, true, 48, -1});
-  const std::pair<int, RECT> cases[] = {{13, {53, 18, 197, 51}},
-                                        {26, {53, 31, 197, 51}},
-                                        {0, {53, 5, 197, 51}},
-                                        {std::numeric_limits<int>::max(),
-                                         {53, std::numeric_limits<LONG>::max(), 197, 51}}};
+  const std::pair<int, RECT> cases[] = {
+      {13, {53, 18, 197, 51}},
+      {26, {53, 31, 197, 51}},
+      {0, {53, 5, 197, 51}},
+      {std::numeric_limits<int>::max(), {53, std::numeric_limits<LONG>::max(), 197, 51}}};
   for (const auto& [captionHeight, expected] : cases)
     EXPECT_TRUE(ZestExTextRect(layout, captionHeight) == expected)
         << captionHeight << ": " << Show(ZestExTextRect(layout, captionHeight));
@@ -100,7 +136,9 @@ TEST(ZestLayout, HeaderBandAndItsText) {
       {200, 18, {2, 2, 198, 20}, {4, 2, 196, 20}},
       {233, 30, {2, 2, 231, 32}, {4, 2, 229, 32}},
       {200, 0, {2, 2, 198, 2}, {4, 2, 196, 2}},
-      {200, std::numeric_limits<int>::max(), {2, 2, 198, std::numeric_limits<LONG>::max()},
+      {200,
+       std::numeric_limits<int>::max(),
+       {2, 2, 198, std::numeric_limits<LONG>::max()},
        {4, 2, 196, std::numeric_limits<LONG>::max()}},
   };
   for (const Case& c : cases) {
@@ -121,17 +159,14 @@ TEST(ZestLayout, HeaderBandAndItsText) {
                                                  {taCenter, DT_CENTER},
                                                  {static_cast<TAlignment>(255), DT_LEFT}};
   for (const auto& [alignment, bits] : formats)
-    EXPECT_EQ(ZestHeaderTextFormat(alignment),
-              DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | bits)
+    EXPECT_EQ(ZestHeaderTextFormat(alignment), DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | bits)
         << int(alignment);
 }
 
 TEST(ZestLayout, BackgroundIsTheClientAreaBelowTheRows) {
   const RECT client{0, 0, 196, 178};
   const std::pair<int, RECT> cases[] = {
-      {0, {0, 0, 196, 178}},
-      {60, {0, 60, 196, 178}},
-      {178, {0, 178, 196, 178}},
+      {0, {0, 0, 196, 178}},           {60, {0, 60, 196, 178}}, {178, {0, 178, 196, 178}},
       {5'400'000, {0, 178, 196, 178}},  // rows beyond the bottom: nothing left to fill
       {-20, {0, 0, 196, 178}},
   };

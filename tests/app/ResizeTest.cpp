@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "vcl/test_controls_fixture.h"
+#include "vcl/ControlsFixture.h"
 
 namespace {
 
@@ -40,12 +40,12 @@ std::string Difference(const imaging::Image& a, const imaging::Image& b) {
 
 TEST_F(ResizeTest, ShrinkingAndRestoringTheWindowLeavesEveryPixelAsItWas) {
   const std::vector<std::vector<SIZE>> sequences = {
-      {{200, 120}},           // the controls on the right cut off
-      {{1, 1}},               // a single pixel: the client area is gone
-      {{200, 120}, {1, 1}},   // both, as a user dragging the corner
-      {{0, 0}},               // nothing at all
-      {{4000, 3000}},         // far beyond the screen (the surface has a limit)
-      {{100, 289}, {441, 60}} // one side at a time
+      {{200, 120}},            // the controls on the right cut off
+      {{1, 1}},                // a single pixel: the client area is gone
+      {{200, 120}, {1, 1}},    // both, as a user dragging the corner
+      {{0, 0}},                // nothing at all
+      {{4000, 3000}},          // far beyond the screen (the surface has a limit)
+      {{100, 289}, {441, 60}}  // one side at a time
   };
   Application->Initialize();
   Application->CreateForm(Form1);

@@ -1,7 +1,7 @@
 // What stored forms written for the class library name on the form, list box, check box,
 // drop-down list and label: every property reads, and reads back as stored; the ones with
 // behaviour behind them (tab stops, horizontal extent, the inherited hint flag) have it.
-#include "test_controls_fixture.h"
+#include "ControlsFixture.h"
 
 namespace {
 
@@ -215,13 +215,13 @@ TEST_F(StdCtrlsPublishedTest, DefaultsAreThePlatformDefaults) {
   EXPECT_EQ(list.HelpContext(), 0);
   EXPECT_EQ(list.ImeMode(), imDontCare);
   const TClassInfo& info = TListBox::StaticClassInfo();
-  for (const char* name : {"AutoComplete", "ShowHint", "ParentShowHint", "TabWidth",
-                           "ScrollWidth", "PopupMenu", "BiDiMode", "ParentBiDiMode", "DragCursor",
-                           "DragKind", "DragMode", "ImeMode", "ImeName", "HelpType",
-                           "HelpKeyword", "HelpContext", "BevelEdges", "BevelInner", "BevelKind",
-                           "BevelOuter", "OnData", "OnDataFind", "OnDataObject", "OnDragDrop",
-                           "OnDragOver", "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag",
-                           "OnContextPopup"})
+  for (const char* name :
+       {"AutoComplete", "ShowHint",   "ParentShowHint", "TabWidth",    "ScrollWidth",
+        "PopupMenu",    "BiDiMode",   "ParentBiDiMode", "DragCursor",  "DragKind",
+        "DragMode",     "ImeMode",    "ImeName",        "HelpType",    "HelpKeyword",
+        "HelpContext",  "BevelEdges", "BevelInner",     "BevelKind",   "BevelOuter",
+        "OnData",       "OnDataFind", "OnDataObject",   "OnDragDrop",  "OnDragOver",
+        "OnEndDock",    "OnEndDrag",  "OnStartDock",    "OnStartDrag", "OnContextPopup"})
     EXPECT_NE(info.FindProperty(name), nullptr) << name;
 }
 

@@ -37,8 +37,11 @@ TEST(BlockArenaTest, BlocksStayApartAcrossRegionsAndFreedOnesComeBackFirst) {
 }
 
 TEST(BlockArenaTest, SizesAreRoundedToEightAndBlocksLargerThanARegionWork) {
-  for (auto [asked, given] : {std::pair<std::size_t, std::size_t>{1, 8}, {8, 8}, {56, 56},
-                              {57, 64}, {3u << 20, 3u << 20}}) {
+  for (auto [asked, given] : {std::pair<std::size_t, std::size_t>{1, 8},
+                              {8, 8},
+                              {56, 56},
+                              {57, 64},
+                              {3u << 20, 3u << 20}}) {
     TBlockArena arena(asked);
     EXPECT_EQ(arena.BlockSize(), given) << asked;
     for (int i = 0; i < 3; ++i) {

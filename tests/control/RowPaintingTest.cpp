@@ -292,8 +292,8 @@ TEST_F(RowPaintingTest, ChangesRepaintWhatTheyAffect) {
   };
   const TOwnerDrawState selected{odSelected};
   const Case cases[] = {
-      {"height of a lower row", [](TZestListBox* l) { l->ZestItems()->Items(2)->SetHeight(30); },
-       0, true},
+      {"height of a lower row", [](TZestListBox* l) { l->ZestItems()->Items(2)->SetHeight(30); }, 0,
+       true},
       {"expansion of a lower row",
        [&](TZestListBox* l) { l->MyDrawItem(l, 2, RowRect(l, 2), selected); }, 0, true},
       {"item margin", [](TZestListBox* l) { l->SetItemMargin(4); }, 0, true},

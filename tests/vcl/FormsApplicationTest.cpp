@@ -1,7 +1,7 @@
 // TApplication: the message loop with exceptions reported and the loop going on, closing the main
 // form, ShowException's text, the default title, Tab navigation, the program icon, the manifest.
+#include "ControlsFixture.h"
 #include "base/ScopeExit.h"
-#include "test_controls_fixture.h"
 #include "win32/res/IconGroups.h"
 #include "win32/user/Desktop.h"
 

@@ -6,7 +6,7 @@
 #include "app/Unit1.h"
 #include "app/WinMain.h"
 #include "host/headless/HeadlessInput.h"
-#include "vcl/test_controls_fixture.h"
+#include "vcl/ControlsFixture.h"
 #include "win32/res/ResourceTable.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // TJPEGImage: the frame size from the file, decoding on first use, stored Data, conversions.
+#include "GraphicsFixture.h"
 #include "imaging/Jpeg.h"
-#include "test_graphics_fixture.h"
 #include "vcl/Jpeg.h"
 
 namespace graphicstest {

@@ -1,5 +1,5 @@
 // TCanvas: borrowing a DC, selecting its objects lazily, and the drawing operations' pixels.
-#include "test_graphics_fixture.h"
+#include "GraphicsFixture.h"
 
 namespace graphicstest {
 namespace {

@@ -1,8 +1,8 @@
 // Graphics objects read from a stored form: colour and character-set names, sets, and binary
 // Data of pictures and bitmaps, filled in place.
+#include "GraphicsFixture.h"
 #include "imaging/Bmp.h"
 #include "imaging/Jpeg.h"
-#include "test_graphics_fixture.h"
 #include "vcl/Jpeg.h"
 
 namespace graphicstest {
