@@ -11,6 +11,7 @@
 #include <limits>
 #include <numeric>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -57,6 +58,13 @@ TBlockArena& ItemArena() {
   return *arena;
 }
 
+// The extended parts of the rows that have them, without a malloc header each; BlockSize is
+// their size (private to the row), the same at every call.
+TBlockArena& ExtrasArena(std::size_t BlockSize) {
+  static TBlockArena* const arena = new TBlockArena(BlockSize);
+  return *arena;
+}
+
 }  // namespace
 
 void* TLZestItem::operator new(std::size_t Size) {
@@ -70,16 +78,41 @@ void TLZestItem::operator delete(void* Block, std::size_t Size) {
     ::operator delete(Block);
 }
 
+void* TLZestItem::TExtras::operator new(std::size_t Size) {
+  return Size == sizeof(TExtras) ? ExtrasArena(Size).Allocate() : ::operator new(Size);
+}
+
+void TLZestItem::TExtras::operator delete(void* Block, std::size_t Size) {
+  if (Size == sizeof(TExtras))
+    ExtrasArena(Size).Free(Block);
+  else
+    ::operator delete(Block);
+}
+
 TLZestItem::TExtras& TLZestItem::Extras() const {
   if (!FExtras) FExtras = std::make_unique<TExtras>();
   return *FExtras;
 }
 
-TGraphicShares* TLZestItem::Shares() const {
-  // Asked once for every picture a row is given: the class test is cheaper than a dynamic_cast.
+TLZestItems* TLZestItem::List() const {
+  // Asked once for every picture or text a row is given: the exact class first, then the class
+  // test, both cheaper than a dynamic_cast.
   TCollection* collection = Collection();
-  if (!collection || !collection->InheritsFrom(TLZestItems::StaticClassInfo())) return nullptr;
-  return &static_cast<TLZestItems*>(collection)->FShares;
+  if (!collection) return nullptr;
+  if (typeid(*collection) != typeid(TLZestItems) &&
+      !collection->InheritsFrom(TLZestItems::StaticClassInfo()))
+    return nullptr;
+  return static_cast<TLZestItems*>(collection);
+}
+
+TGraphicShares* TLZestItem::Shares() const {
+  TLZestItems* list = List();
+  return list ? &list->FShares : nullptr;
+}
+
+TTextShares* TLZestItem::TextShares() const {
+  TLZestItems* list = List();
+  return list ? &list->FTextShares : nullptr;
 }
 
 TGraphic* TLZestItem::ExPictureGraphic() const {
@@ -88,7 +121,7 @@ TGraphic* TLZestItem::ExPictureGraphic() const {
 
 const AnsiString& TLZestItem::ExText() const {
   static const AnsiString none;
-  return FExtras ? FExtras->ExText : none;
+  return FExtras ? FExtras->ExText.Text() : none;
 }
 
 void TLZestItem::Assign(TPersistent* Source) {
@@ -103,7 +136,10 @@ void TLZestItem::Assign(TPersistent* Source) {
   if (from || FExtras) {
     TExtras& extras = Extras();
     extras.ExPicture.Assign(from ? &from->ExPicture : nullptr, shares);
-    extras.ExText = from ? from->ExText : AnsiString();
+    if (from)
+      extras.ExText.Assign(from->ExText);
+    else
+      extras.ExText.Assign(AnsiString(), nullptr);
   }
   FCaption = source->FCaption;
   FHeight = source->FHeight;
@@ -126,7 +162,7 @@ void TLZestItem::SetCaption(const AnsiString& Value) {
 }
 
 void TLZestItem::SetExText(const AnsiString& Value) {
-  if (FExtras || !Value.empty()) Extras().ExText = Value;
+  if (FExtras || !Value.empty()) Extras().ExText.Assign(Value, TextShares());
   if (FExpanded) Changed(true);
 }
 

@@ -15,14 +15,17 @@
 #include <win32/Win32.h>
 
 #include "control/ZestRowPicture.h"
+#include "control/ZestRowText.h"
 #include "control/ZestShortText.h"
 
 class TZestListBox;
+class TLZestItems;
 
 // One row: its caption, pictures and heights. FExpanded is written only by the row painting.
 // A list may hold a million rows, most of them without an extended text or picture and showing
 // one of a few pictures: a row's picture shares its graphic with the rows given the same one
-// (see TRowPicture), and the extended picture and text live in a block made when first needed.
+// (see TRowPicture), and the extended picture and text live in a block made when first needed,
+// the text shared with the rows given an equal one (see TRowText).
 class TLZestItem : public TCollectionItem {
   ZEST_CLASSINFO(TLZestItem)
  public:
@@ -61,12 +64,17 @@ class TLZestItem : public TCollectionItem {
   friend class TZestListBox;  // the row painting flips FExpanded
   friend class TLZestItems;   // the rebuild reads the captions where they are
   struct TExtras {
+    // From a TBlockArena of their own, like the rows.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block, std::size_t Size);
     TRowPicture ExPicture;
-    AnsiString ExText;
+    TRowText ExText;
   };
   TExtras& Extras() const;
-  // The graphics of the list this row is in; null outside one.
+  // The list this row is in, whose graphics and texts its rows share; null outside one.
+  TLZestItems* List() const;
   TGraphicShares* Shares() const;
+  TTextShares* TextShares() const;
   // The graphic to paint, without making the pictures of a row that has none.
   TGraphic* PictureGraphic() const { return FPicture.Graphic(); }
   TGraphic* ExPictureGraphic() const;
@@ -105,10 +113,11 @@ class TLZestItems : public TCollection {
   virtual void DoItemChange(TCollectionItem* Item);
 
  private:
-  friend class TLZestItem;  // its pictures share FShares
+  friend class TLZestItem;  // its pictures and texts share FShares and FTextShares
   TZestListBox* FListBox;
   TCollectionItemEvent FOnItemChange;
   TGraphicShares FShares;
+  TTextShares FTextShares;
 };
 
 // One transfer of NineSliceBlt: a rectangle as left, top, width and height.

@@ -1,5 +1,6 @@
 #include "control/ZestShortText.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -18,8 +19,41 @@ std::string_view TShortText::View() const {
   return {data, size};
 }
 
+namespace {
+
+// Up to 15 bytes from Source to Dest, all read before any is written (the two may overlap), in
+// at most four fixed-size moves: captions are copied a million at a time, and a library call
+// for a few bytes, through a buffer, costs more than the copy.
+void CopyShort(char* Dest, const char* Source, std::size_t Count) {
+  if (Count >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, Source, 8);
+    std::memcpy(&tail, Source + Count - 8, 8);
+    std::memcpy(Dest, &head, 8);
+    std::memcpy(Dest + Count - 8, &tail, 8);
+  } else if (Count >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, Source, 4);
+    std::memcpy(&tail, Source + Count - 4, 4);
+    std::memcpy(Dest, &head, 4);
+    std::memcpy(Dest + Count - 4, &tail, 4);
+  } else if (Count > 0) {
+    const char first = Source[0], middle = Source[Count / 2], last = Source[Count - 1];
+    Dest[0] = first;
+    Dest[Count / 2] = middle;
+    Dest[Count - 1] = last;
+  }
+}
+
+}  // namespace
+
 // The new text is copied before the old one goes: Text may point into it.
 void TShortText::Assign(std::string_view Text) {
+  if (Text.size() <= kInline && FTag != kOnHeap) {
+    CopyShort(FBytes, Text.data(), Text.size());
+    FTag = static_cast<std::uint8_t>(Text.size());
+    return;
+  }
   if (Text.size() <= kInline) {
     char bytes[kInline];
     if (!Text.empty()) std::memcpy(bytes, Text.data(), Text.size());

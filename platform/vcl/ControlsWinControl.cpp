@@ -85,7 +85,7 @@ LRESULT ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TWinControl* FindControl(HWND Handle) {
-  if (!Handle || !IsWindow(Handle)) return nullptr;
+  // A null, stale or foreign handle has no procedure, so it fails the test below.
   if (GetWindowLongPtrA(Handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&ControlWindowProc))
     return nullptr;
   return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Handle, GWLP_USERDATA));

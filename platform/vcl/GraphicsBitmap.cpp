@@ -1,6 +1,7 @@
 // TBitmap: shared 32-bit images, the bitmap canvas, BMP files and drawing.
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 #include "imaging/Bmp.h"
@@ -128,7 +129,9 @@ void TBitmap::Assign(TPersistent* Source) {
 }
 
 bool TBitmap::SameImage(const TGraphic& Other) const {
-  const auto* bitmap = dynamic_cast<const TBitmap*>(&Other);
+  // The exact class first: lists compare a row's picture with the same few bitmaps over and over.
+  const auto* bitmap = typeid(Other) == typeid(TBitmap) ? static_cast<const TBitmap*>(&Other)
+                                                        : dynamic_cast<const TBitmap*>(&Other);
   return bitmap && bitmap->FImage == FImage && bitmap->FWidth == FWidth &&
          bitmap->FHeight == FHeight && bitmap->FPixelFormat == FPixelFormat &&
          bitmap->FAlphaFormat == FAlphaFormat && bitmap->FTransparentColor == FTransparentColor &&

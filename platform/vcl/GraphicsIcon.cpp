@@ -1,5 +1,6 @@
 // TIcon: icon files, the image drawn from them, and its HICON.
 #include <cstdlib>
+#include <typeinfo>
 
 #include "imaging/Ico.h"
 #include "vcl/Graphics.h"
@@ -121,7 +122,9 @@ void TIcon::Assign(TPersistent* Source) {
 
 // An icon's image never changes and it has no settings of its own.
 bool TIcon::SameImage(const TGraphic& Other) const {
-  const auto* icon = dynamic_cast<const TIcon*>(&Other);
+  // The exact class first: lists compare a row's picture with the same few icons over and over.
+  const auto* icon = typeid(Other) == typeid(TIcon) ? static_cast<const TIcon*>(&Other)
+                                                    : dynamic_cast<const TIcon*>(&Other);
   return icon && icon->FImage == FImage;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <limits>
+#include <string>
 
 #include "ZestFixture.h"
 
@@ -267,6 +268,35 @@ TEST_F(ZestItemsTest, AssigningAnItemReplacesOrEmptiesItsPicturesAndExtendedText
   rich->SetPicture(nullptr);
   EXPECT_TRUE(rich->Picture()->Graphic() == nullptr);
   EXPECT_EQ(rich->ExPicture()->Width(), 5);
+}
+
+// Rows given equal extended texts may share one copy, yet each keeps what it was given: through
+// more distinct texts than the list remembers, a change to one row, and a row given its own text.
+TEST_F(ZestItemsTest, RowsGivenEqualExtendedTextsEachKeepTheirOwn) {
+  TZestListBox* list = MakeList();
+  TLZestItems* items = list->ZestItems();
+  constexpr int kRows = 30;
+  auto textOf = [](int row) { return "extended text of kind " + std::to_string(row % 12); };
+  items->BeginUpdate();
+  for (int row = 0; row < kRows; ++row) items->Add()->SetExText(textOf(row));
+  items->EndUpdate();
+  for (int row = 0; row < kRows; ++row) EXPECT_EQ(items->Items(row)->ExText(), textOf(row)) << row;
+
+  items->Items(0)->SetExText("changed");
+  items->Items(12)->SetExText(items->Items(12)->ExText());
+  items->Items(24)->SetExText("");
+  EXPECT_EQ(items->Items(0)->ExText(), "changed");
+  EXPECT_EQ(items->Items(12)->ExText(), textOf(0));
+  EXPECT_EQ(items->Items(24)->ExText(), "");
+  EXPECT_EQ(items->Items(1)->ExText(), textOf(1));
+
+  // A copy outside the list keeps the text after the list's rows are gone.
+  TLZestItem copy(nullptr);
+  copy.Assign(items->Items(13));
+  items->Clear();
+  EXPECT_EQ(copy.ExText(), textOf(1));
+  copy.SetExText(copy.ExText() + " and more");
+  EXPECT_EQ(copy.ExText(), textOf(1) + " and more");
 }
 
 // Rows given one picture may share its graphic, but each row still shows what it was given

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(ShortTextTest, KeepsTextsOfEveryLengthAndCopiesThem) {
-  for (std::size_t length : {0u, 1u, 14u, 15u, 16u, 17u, 1000u}) {
+  // Each way of copying a short text (under 4, under 8, up to 15) and both sides of the limit.
+  for (std::size_t length : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 14u, 15u, 16u, 17u, 1000u}) {
     std::string text(length, 'x');
     for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
     TShortText t(text);

@@ -152,6 +152,7 @@ class ListBox final : public ControlInstance {
   LRESULT DeleteItem(int index);
   void ResetContent();
   void TellDeleted(int index, ULONG_PTR data);
+  void TellDeleted(HWND owner, int id, int index, ULONG_PTR data);
   void DeleteAll();
   void RowsChangedFrom(int row, bool clampTop = true);
 
@@ -289,9 +290,12 @@ LRESULT ListBox::InsertItem(int index, LPARAM lParam) {
 // free what the data points to. It hears once the item is gone: it sees the box as it now is,
 // and may change it again without confusing the removal.
 void ListBox::TellDeleted(int index, ULONG_PTR data) {
-  if (!ownerDraw_) return;
-  DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(Id()), static_cast<UINT>(index), hwnd_, data};
-  SendMessageA(Owner(), WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  if (ownerDraw_) TellDeleted(Owner(), Id(), index, data);
+}
+
+void ListBox::TellDeleted(HWND owner, int id, int index, ULONG_PTR data) {
+  DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(id), static_cast<UINT>(index), hwnd_, data};
+  SendMessageA(owner, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
 LRESULT ListBox::DeleteItem(int index) {
@@ -316,8 +320,11 @@ void ListBox::DeleteAll() {
   }
   model_.Clear();
   typeAhead_.Reset();
+  // One owner and identifier for the whole emptying, as it began.
+  const HWND owner = count > 0 ? Owner() : nullptr;
+  const int id = count > 0 ? Id() : 0;
   for (int i = 0; i < count; ++i)
-    TellDeleted(i, data.empty() ? 0 : data[static_cast<std::size_t>(i)]);
+    TellDeleted(owner, id, i, data.empty() ? 0 : data[static_cast<std::size_t>(i)]);
 }
 
 void ListBox::ResetContent() {

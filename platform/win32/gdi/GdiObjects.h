@@ -61,6 +61,8 @@ struct IconObject {
   std::shared_ptr<Surface> color;  // XOR image
   std::shared_ptr<Surface> mask;   // AND mask: 0x00FFFFFF where transparent, 0 where opaque
   bool hasAlpha = false;           // colour pixels carry straight alpha in their top byte
+  // With hasAlpha: the colour image premultiplied, made once, as every alpha draw blends it.
+  std::shared_ptr<const Surface> premultiplied;
   bool isIcon = true;
   POINT hotspot{};
 };

@@ -56,21 +56,35 @@ Surface Premultiplied(const Surface& s) {
   return out;
 }
 
-void BlendAlphaIcon(const IconImages& img, const Placement& place, std::uint32_t mask) {
-  const Surface premultiplied = Premultiplied(*img.image);
+void BlendAlphaIcon(const IconImages& img, const Surface& premultiplied, const Placement& place,
+                    std::uint32_t mask) {
+  Surface& target = *place.target;
+  auto blend = [&](int y, int x, const std::uint32_t* row, int n) {
+    std::uint32_t* out = target.Row(y) + x;
+    // Premultiplied bytes never exceed alpha, so the sums cannot carry.
+    for (int k = 0; k < n; ++k) out[k] = (row[k] + ScaleBytes(out[k], 255 - (row[k] >> 24))) & mask;
+  };
+  if (place.x.length == img.width && place.y.length == img.height && !place.x.reversed &&
+      !place.y.reversed) {
+    // At its own size every destination pixel takes the source pixel under it, which is what
+    // the scaling below reduces to; the rows go straight to the blend.
+    for (const RECT& part : place.parts) {
+      const std::int64_t sx = std::max<std::int64_t>(part.left - place.x.start, 0);
+      const std::int64_t ex = std::min<std::int64_t>(part.right - place.x.start, img.width);
+      const std::int64_t sy = std::max<std::int64_t>(part.top - place.y.start, 0);
+      const std::int64_t ey = std::min<std::int64_t>(part.bottom - place.y.start, img.height);
+      for (std::int64_t row = sy; row < ey && sx < ex; ++row)
+        blend(static_cast<int>(place.y.start + row), static_cast<int>(place.x.start + sx),
+              premultiplied.Row(static_cast<int>(row)) + sx, static_cast<int>(ex - sx));
+    }
+    return;
+  }
   const RECT v = place.VisibleBounds();
   const AxisPlan xs =
       PlanAxis(Filter::Average, place.x, Run{0, img.width, false}, v.left, v.right, img.width);
   const AxisPlan ys =
       PlanAxis(Filter::Average, place.y, Run{0, img.height, false}, v.top, v.bottom, img.height);
-  Surface& target = *place.target;
-  Resample(premultiplied, xs, ys, Filter::Average, place.parts,
-           [&](int y, int x, const std::uint32_t* row, int n) {
-             std::uint32_t* out = target.Row(y) + x;
-             // Premultiplied bytes never exceed alpha, so the sums cannot carry.
-             for (int k = 0; k < n; ++k)
-               out[k] = (row[k] + ScaleBytes(out[k], 255 - (row[k] >> 24))) & mask;
-           });
+  Resample(premultiplied, xs, ys, Filter::Average, place.parts, blend);
 }
 
 enum class IconOp : std::uint8_t { MaskThenImage, ImageOnly, MaskOnly };
@@ -133,6 +147,7 @@ HICON CreateIconIndirect(ICONINFO* info) {
       icon.color = std::make_shared<Surface>(*color->surface);
       icon.mask = QuantizedMask(*mask->surface, icon.color->width, icon.color->height);
       icon.hasAlpha = color->bitsPerPixel == 32 && AnyAlpha(*icon.color);
+      if (icon.hasAlpha) icon.premultiplied = std::make_shared<Surface>(Premultiplied(*icon.color));
     } else {
       if (mask->surface->height < 2) return nullptr;
       icon.mask = QuantizedMask(*mask->surface, mask->surface->width, mask->surface->height);
@@ -196,7 +211,7 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH f
     FillPlacement(place, RopFromTernary(PATCOPY), ColorToPixel(background.color));
   const std::uint32_t copyMask = CopyMask(*d);
   if ((flags & DI_NORMAL) == DI_NORMAL && i->hasAlpha)
-    BlendAlphaIcon(img, place, copyMask);
+    BlendAlphaIcon(img, *i->premultiplied, place, copyMask);
   else if ((flags & DI_NORMAL) == DI_NORMAL)
     ApplyIcon(img, place, IconOp::MaskThenImage, copyMask);
   else

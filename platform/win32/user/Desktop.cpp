@@ -8,11 +8,14 @@
 
 namespace win32::user {
 
+namespace detail {
+Desktop* currentDesktop = nullptr;
+}  // namespace detail
+
 namespace {
 
 Desktop*& CurrentDesktop() {
-  static Desktop* current = nullptr;
-  return current;
+  return detail::currentDesktop;
 }
 
 DesktopStarter& Starter() {
@@ -71,7 +74,7 @@ Host& Desktop::GetHost() {
   return *state_->host;
 }
 
-DesktopState* CurrentState() {
+DesktopState* detail::StartedState() {
   Desktop* desktop = CurrentDesktop();
   if (!desktop && Starter()) {
     // Taken first: the starter's own window calls find the desktop it made, or none.

@@ -110,7 +110,18 @@ struct DesktopState {
   std::vector<std::pair<HWND, RECT>> dirty;  // top-level window, surface rectangle to present
 };
 
-// The current desktop's state, or null when there is none.
-DesktopState* CurrentState();
+namespace detail {
+// The desktop made last and not yet ended; null before the first and after the last.
+extern Desktop* currentDesktop;
+// Runs the desktop starter, when one is set and no desktop is current; then as CurrentState.
+DesktopState* StartedState();
+}  // namespace detail
+
+// The current desktop's state, or null when there is none. Every window call asks, so the
+// common case (a desktop is current) is inline.
+inline DesktopState* CurrentState() {
+  if (Desktop* desktop = detail::currentDesktop) return &desktop->State();
+  return detail::StartedState();
+}
 
 }  // namespace win32::user

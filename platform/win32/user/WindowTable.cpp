@@ -37,21 +37,6 @@ HWND WindowTable::Add(std::shared_ptr<Window> window) {
   return hwnd;
 }
 
-const WindowTable::Slot* WindowTable::Lookup(HWND hwnd) const {
-  const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(hwnd));
-  const std::uint64_t slot = value & 0xFFFFFFFFu;
-  const auto generation = static_cast<std::uint32_t>(value >> 32);
-  if (slot == 0 || slot > slots_.size()) return nullptr;
-  const Slot& s = slots_[slot - 1];
-  if (s.generation != generation || !s.window) return nullptr;
-  return &s;
-}
-
-Window* WindowTable::Find(HWND hwnd) const {
-  const Slot* s = Lookup(hwnd);
-  return s ? s->window.get() : nullptr;
-}
-
 std::shared_ptr<Window> WindowTable::Share(HWND hwnd) const {
   const Slot* s = Lookup(hwnd);
   return s ? s->window : nullptr;

@@ -15,7 +15,11 @@ class WindowTable {
   WindowTable();
 
   HWND Add(std::shared_ptr<Window> window);
-  Window* Find(HWND hwnd) const;  // null for null, stale or foreign handles
+  // Null for null, stale or foreign handles. Inline: nearly every window call makes one.
+  Window* Find(HWND hwnd) const {
+    const Slot* s = Lookup(hwnd);
+    return s ? s->window.get() : nullptr;
+  }
   // Keeps the record alive across calls that may destroy the window; check `destroyed` after.
   std::shared_ptr<Window> Share(HWND hwnd) const;
   void Remove(HWND hwnd);
@@ -26,7 +30,15 @@ class WindowTable {
     std::uint32_t generation = 0;
     std::shared_ptr<Window> window;
   };
-  const Slot* Lookup(HWND hwnd) const;
+  // A handle is the slot number + 1 in its low half and the slot's generation in its high half.
+  const Slot* Lookup(HWND hwnd) const {
+    const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(hwnd));
+    const std::uint64_t slot = value & 0xFFFFFFFFu;
+    const auto generation = static_cast<std::uint32_t>(value >> 32);
+    if (slot == 0 || slot > slots_.size()) return nullptr;
+    const Slot& s = slots_[slot - 1];
+    return s.generation == generation && s.window ? &s : nullptr;
+  }
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
