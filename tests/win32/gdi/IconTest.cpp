@@ -47,6 +47,13 @@ TEST_F(IconTest, AlphaIconBlendsOverBackground) {
   EXPECT_EQ(canvas.At(0, 0), kBlue);
   EXPECT_EQ(canvas.At(1, 0), 0x807F00u);  // half red over green
   EXPECT_EQ(canvas.At(2, 0), kGreen);
+
+  // Partly off the surface: the pixels that land are the ones under them.
+  canvas.Fill(kGreen);
+  EXPECT_TRUE(DrawIconEx(dc(), -1, 1, icon, 0, 0, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(canvas.At(0, 1), 0x807F00u);
+  EXPECT_EQ(canvas.At(1, 1), kGreen);
+  EXPECT_EQ(canvas.At(0, 0), kGreen);
 }
 
 TEST_F(IconTest, MaskThenImageForIconsWithoutAlpha) {
