@@ -92,6 +92,8 @@ struct DesktopState {
   std::deque<MSG> posted;
   std::deque<RawInput> input;
   bool quitPosted = false;
+  // Bumped whenever a list of children or a control identifier may change (see GetDlgItem).
+  std::uint64_t treeVersion = 1;
   int quitCode = 0;
   DWORD lastMessageTime = 0;
   PendingKeyText keyText;

@@ -2,6 +2,7 @@
 // programs see only handles.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ struct Window {
   HWND owner = nullptr;        // top-level windows only
   std::vector<HWND> children;  // z-order, topmost first (creation order unless moved)
   LONG_PTR id = 0;
+  // GetDlgItem's last answer, good while the desktop's tree version is the one stored: an owner
+  // asks for the same control once for every row a list box measures.
+  struct DialogItemCache {
+    std::uint64_t version = 0;
+    int id = 0;
+    HWND child = nullptr;
+  };
+  mutable DialogItemCache dialogItem;
   LONG_PTR userData = 0;
   HINSTANCE instance = nullptr;
   std::vector<unsigned char> extraBytes;

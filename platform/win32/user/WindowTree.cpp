@@ -28,6 +28,7 @@ Window& RootOf(const DesktopState& d, Window& w) {
 }
 
 std::vector<HWND>& SiblingList(DesktopState& d, const Window& w) {
+  ++d.treeVersion;  // the caller may reorder the list
   if (Window* p = ParentOf(d, w)) return p->children;
   return d.topLevels;
 }
@@ -261,6 +262,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (parentWindow) {
     w->parent = parentWindow->handle;
     parentWindow->children.push_back(hwnd);  // creation order: each new child goes to the bottom
+    ++d->treeVersion;
   } else {
     InsertTopLevel(*d, hwnd, (exStyle & WS_EX_TOPMOST) != 0);
   }
@@ -410,6 +412,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   w->parent = newParent;
   p->children.insert(p->children.begin(), hwnd);  // documented: top of the new parent's z-order
+  ++d->treeVersion;
   if (wasVisible) ExposeInParent(*d, old, area);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return old;
@@ -518,6 +521,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     }
     case GWLP_ID:
       w->id = value;
+      ++d->treeVersion;
       break;
     // Style changes take effect on the frame only after SetWindowPos(SWP_FRAMECHANGED), as
     // documented; the visible and disabled bits act at once, without redrawing.
@@ -549,9 +553,16 @@ HWND GetDlgItem(HWND parent, int id) {
   DesktopState* d = CurrentState();
   const Window* p = d ? d->windows.Find(parent) : nullptr;
   if (!p) return nullptr;
+  Window::DialogItemCache& cache = p->dialogItem;
+  if (cache.version == d->treeVersion && cache.id == id) return cache.child;
+  HWND found = nullptr;
   for (HWND child : p->children)
-    if (const Window* c = d->windows.Find(child); c && static_cast<int>(c->id) == id) return child;
-  return nullptr;
+    if (const Window* c = d->windows.Find(child); c && static_cast<int>(c->id) == id) {
+      found = child;
+      break;
+    }
+  cache = {d->treeVersion, id, found};
+  return found;
 }
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {

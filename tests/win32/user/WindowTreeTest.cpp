@@ -55,6 +55,35 @@ TEST_F(UserTest, CreateStructCarriesTheArguments) {
   EXPECT_EQ(GetDlgItem(top, 7), child);
 }
 
+// GetDlgItem answers the first child in z-order with the identifier, after every change that can
+// alter it: a new child, an identifier written, a child moved in z-order, taken away or destroyed.
+TEST_F(UserTest, DialogItemFollowsTheChildrenAndTheirIdentifiers) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  const HWND other = CreateTop(WS_OVERLAPPEDWINDOW);
+  auto child = [&](int id) {
+    return CreateWindowExA(0, "Recorder", "", WS_CHILD, 0, 0, 10, 10, top,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  const HWND a = child(5);
+  EXPECT_EQ(GetDlgItem(top, 5), a);
+  EXPECT_EQ(GetDlgItem(top, 6), nullptr);
+  const HWND b = child(6);
+  EXPECT_EQ(GetDlgItem(top, 6), b);
+  SetWindowLongPtrA(b, GWLP_ID, 5);
+  EXPECT_EQ(GetDlgItem(top, 5), a);  // both are 5: the first in z-order
+  EXPECT_EQ(GetDlgItem(top, 6), nullptr);
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetDlgItem(top, 5), b);
+  SetParent(b, other);
+  EXPECT_EQ(GetDlgItem(top, 5), a);
+  EXPECT_EQ(GetDlgItem(other, 5), b);
+  DestroyWindow(a);
+  EXPECT_EQ(GetDlgItem(top, 5), nullptr);
+  SetParent(b, top);
+  EXPECT_EQ(GetDlgItem(top, 5), b);
+  EXPECT_EQ(GetDlgItem(other, 5), nullptr);
+}
+
 // The window's procedure refusing its creation: the window goes, and the last error is the code
 // the procedure set or, when it set none, ERROR_CANCELLED.
 TEST_F(UserTest, CreationFailuresDestroyTheWindow) {
