@@ -149,9 +149,10 @@ class Work {
     Record("select_collapse_big_ms", collapse);
     Record("select_plain_big_ms", plain);
 
-    // One caption changed outside a bracket: the whole list is rebuilt, then painted.
+    // One caption changed outside a bracket: the whole list is rebuilt, then painted. Five
+    // samples at most: the first also pays for the memory the rebuild takes anew.
     std::vector<double> caption;
-    for (int i = 0; i < std::min(o_.reps, 3); ++i)
+    for (int i = 0; i < std::min(o_.reps, 5); ++i)
       caption.push_back(Painted([&] {
         items->Items(c)->SetCaption("Item " + std::to_string(c) + (i % 2 ? "" : " changed"));
       }));
