@@ -1,6 +1,6 @@
 #include "control/ZestBlockArena.h"
 
-#include <sys/mman.h>
+#include "base/HugePages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,21 +19,8 @@
 namespace {
 
 constexpr std::size_t kFirstRegion = std::size_t{64} << 10;
-// A huge page on x86-64: full regions are one each, aligned to it.
-constexpr std::size_t kFullRegion = std::size_t{2} << 20;
-
-// `Size` bytes aligned to `Align` (a power of two), the slack around them given back.
-void* MapAligned(std::size_t Size, std::size_t Align) {
-  const std::size_t span = Size + Align;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + Align - 1) & ~(std::uintptr_t{Align} - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const std::uintptr_t end = aligned + Size;
-  if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-  return reinterpret_cast<void*>(aligned);
-}
+// Full regions are one huge page each, aligned to it.
+constexpr std::size_t kFullRegion = zest::kHugePage;
 
 }  // namespace
 
@@ -46,7 +33,7 @@ TBlockArena::TBlockArena(std::size_t BlockSize)
 TBlockArena::~TBlockArena() {
   for (const auto& [region, size] : FRegions) {
     ZEST_UNPOISON(region, size);
-    munmap(region, size);
+    zest::UnmapAligned(region, size);
   }
 }
 
@@ -75,8 +62,8 @@ void TBlockArena::Free(void* Block) {
 void TBlockArena::AddRegion() {
   const std::size_t size = FRegionSize;
   FRegions.reserve(FRegions.size() + 1);  // so that recording the region cannot fail
-  void* region = MapAligned(size, size >= kFullRegion ? kFullRegion : 4096);
-  if (size >= kFullRegion) madvise(region, size, MADV_HUGEPAGE);
+  void* region = zest::MapAligned(size, size >= kFullRegion ? kFullRegion : 4096);
+  if (size >= kFullRegion) zest::AdviseHugePages(region, size);
   FRegions.emplace_back(region, size);
   ZEST_POISON(region, size);
   FNext = static_cast<char*>(region);

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <memory>
 
+#include "base/HugePages.h"
 #include "base/ScopeExit.h"
 #include "vcl/Bracketed.h"
 #include "vcl/Classes.h"
@@ -15,6 +16,13 @@ const TClassInfo& TCollectionItem::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem");
   return info;
 }
+
+namespace {
+
+// Item lists from this long (a megabyte of pointers) grow into huge pages; see InsertItem.
+constexpr std::size_t kHugeItemCount = std::size_t{1} << 17;
+
+}  // namespace
 
 TCollectionItem::TCollectionItem(TCollection* Collection) {
   // The factory made this item for Collection's item class; the class is not checked here,
@@ -230,6 +238,15 @@ void TCollection::SetItem(int Index, TCollectionItem* Value) {
 
 // A failing notice takes the item out again: it must not stay listed half-joined.
 void TCollection::InsertItem(TCollectionItem* Item) {
+  // A collection filled a million items at a time moves to storage of megabytes: it grows here,
+  // so that the new storage takes huge pages before the items are copied into it.
+  if (FItems.size() == FItems.capacity() && FItems.size() >= kHugeItemCount) {
+    std::vector<TCollectionItem*> grown;
+    grown.reserve(2 * FItems.size());
+    zest::AdviseHugePagesWithin(grown.data(), grown.capacity() * sizeof(TCollectionItem*));
+    grown.assign(FItems.begin(), FItems.end());
+    FItems.swap(grown);
+  }
   FItems.push_back(Item);
   Item->FCollection = this;
   Item->FID = FNextID++;

@@ -153,7 +153,7 @@ class ListBox final : public ControlInstance {
   void ResetContent();
   void TellDeleted(int index, ULONG_PTR data);
   void TellDeleted(HWND owner, int id, int index, ULONG_PTR data);
-  void DeleteAll();
+  void DeleteAll(ListBoxModel::Storage storage = ListBoxModel::Storage::Release);
   void RowsChangedFrom(int row, bool clampTop = true);
 
   // Scrolling.
@@ -239,6 +239,7 @@ class ListBox final : public ControlInstance {
   int tabChars_ = 8;
   int horizontalExtent_ = 0;  // LB_SETHORIZONTALEXTENT
   int horizontalPos_ = 0;     // pixels scrolled to the left, with a horizontal bar only
+  bool storageKept_ = false;  // emptied by LB_RESETCONTENT, the storage kept (ResetContent)
 };
 
 // ---- Creation and items --------------------------------------------------------------------
@@ -311,14 +312,14 @@ LRESULT ListBox::DeleteItem(int index) {
 // Empties the box, then tells the owner of each item in order.
 // The item data is kept for the owner's WM_DELETEITEM messages only when some item has any: a
 // list of a million rows without data would otherwise copy a million zeros.
-void ListBox::DeleteAll() {
+void ListBox::DeleteAll(ListBoxModel::Storage storage) {
   const int count = ownerDraw_ ? model_.Count() : 0;
   std::vector<ULONG_PTR> data;
   if (count > 0 && model_.HasData()) {
     data.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) data.push_back(model_.Data(i));
   }
-  model_.Clear();
+  model_.Clear(storage);
   typeAhead_.Reset();
   // One owner and identifier for the whole emptying, as it began.
   const HWND owner = count > 0 ? Owner() : nullptr;
@@ -327,9 +328,13 @@ void ListBox::DeleteAll() {
     TellDeleted(owner, id, i, data.empty() ? 0 : data[static_cast<std::size_t>(i)]);
 }
 
+// A box emptied to be filled again (LB_RESETCONTENT, then LB_INITSTORAGE for the new items)
+// fills the storage it had: a million items refilled into fresh memory would pay for every page
+// again. Any other message first gives the storage back.
 void ListBox::ResetContent() {
-  DeleteAll();
+  DeleteAll(ListBoxModel::Storage::Keep);
   if (IsWindow(hwnd_)) RowsChangedFrom(0);
+  storageKept_ = true;
 }
 
 // Rows from `row` down moved or changed size: repaint them and keep the scrolling consistent.
@@ -923,6 +928,10 @@ void ListBox::SnapToWholeRows(WINDOWPOS& pos) const {
 
 LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+  if (storageKept_) {
+    storageKept_ = false;
+    if (msg != LB_INITSTORAGE) model_.ReleaseStorage();
+  }
   switch (msg) {
     case WM_CREATE:
       if (ownerDraw_ && !variable_) MeasureFixedHeight();

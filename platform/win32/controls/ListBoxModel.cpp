@@ -105,7 +105,7 @@ bool ListBoxModel::Erase(int index) {
 
 void ListBoxModel::CompactTexts() {
   if (deadChars_ == 0) return;
-  std::vector<char> live;
+  zest::HugePageVector<char> live;
   live.reserve(chars_.size() - deadChars_);
   for (std::uint32_t& start : starts_) {
     const std::size_t length = std::strlen(chars_.data() + start) + 1;
@@ -117,19 +117,29 @@ void ListBoxModel::CompactTexts() {
   deadChars_ = 0;
 }
 
-void ListBoxModel::Clear() {
-  // The storage goes too: a list box emptied for good gives its memory back.
-  std::vector<char>().swap(chars_);
-  std::vector<std::uint32_t>().swap(starts_);
-  std::vector<ULONG_PTR>().swap(data_);
-  std::vector<std::uint8_t>().swap(selected_);
-  deadChars_ = 0;
+void ListBoxModel::Clear(Storage storage) {
+  chars_.clear();
+  starts_.clear();
+  data_.clear();
+  selected_.clear();
   heights_.Clear();
+  // The storage goes too unless kept: a list box emptied for good gives its memory back.
+  if (storage == Storage::Release) ReleaseStorage();
+  deadChars_ = 0;
   curSel_ = -1;
   selectedCount_ = 0;
   caret_ = 0;
   anchor_ = -1;
   top_ = 0;
+}
+
+void ListBoxModel::ReleaseStorage() {
+  if (Count() > 0) return;
+  decltype(chars_)().swap(chars_);
+  decltype(starts_)().swap(starts_);
+  decltype(data_)().swap(data_);
+  decltype(selected_)().swap(selected_);
+  heights_.ReleaseStorage();
 }
 
 int ListBoxModel::Wrap(int start) const {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HugePages.h"
+
 #include "win32/WinDef.h"
 #include "win32/controls/CaseFold.h"
 #include "win32/controls/RowHeights.h"
@@ -61,7 +63,11 @@ class ListBoxModel {
   // texts would outgrow what the model can address (nothing changes then).
   int Insert(int index, std::string_view text, ULONG_PTR data, int height);
   bool Erase(int index);
-  void Clear();
+  // Storage::Keep leaves the arrays' storage for the items that come next (see ListBox's
+  // LB_RESETCONTENT); ReleaseStorage gives back what an empty model kept.
+  enum class Storage { Release, Keep };
+  void Clear(Storage storage = Storage::Release);
+  void ReleaseStorage();
 
   // Searches start after `start` and wrap around to it; start -1 (or any index that does not
   // exist) searches everything from the top. -1 when nothing matches.
@@ -96,11 +102,13 @@ class ListBoxModel {
   void CompactTexts();
 
   SelectionMode mode_;
-  std::vector<char> chars_;             // every text, each ended by a NUL
-  std::vector<std::uint32_t> starts_;   // where each item's text starts in chars_
-  std::size_t deadChars_ = 0;           // characters of erased items still in chars_
-  std::vector<ULONG_PTR> data_;         // empty while every item's data is 0
-  std::vector<std::uint8_t> selected_;  // one flag per item in the multiple modes, else empty
+  // A box may hold a million items: its arrays take huge pages once they reach a megabyte.
+  zest::HugePageVector<char> chars_;            // every text, each ended by a NUL
+  zest::HugePageVector<std::uint32_t> starts_;  // where each item's text starts in chars_
+  std::size_t deadChars_ = 0;                   // characters of erased items still in chars_
+  zest::HugePageVector<ULONG_PTR> data_;        // empty while every item's data is 0
+  zest::HugePageVector<std::uint8_t>
+      selected_;  // one flag per item in the multiple modes, else empty
   RowHeights heights_;
   int curSel_ = -1;
   int selectedCount_ = 0;  // multiple modes

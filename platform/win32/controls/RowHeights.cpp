@@ -61,9 +61,15 @@ void RowHeights::Erase(int row) {
 
 void RowHeights::Clear() {
   count_ = 0;
-  std::vector<std::uint16_t>().swap(heights_);
-  std::vector<std::int64_t>(1, 0).swap(tree_);
-  built_ = 0;
+  heights_.clear();
+  tree_.assign(1, 0);
+  // MUT built_ = 0;
+}
+
+void RowHeights::ReleaseStorage() {
+  if (count_ > 0) return;
+  decltype(heights_)().swap(heights_);
+  decltype(tree_)(1, 0).swap(tree_);
 }
 
 void RowHeights::Reserve(std::size_t rows) {

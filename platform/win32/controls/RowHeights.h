@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/HugePages.h"
+
 namespace win32::controls {
 
 class RowHeights {
@@ -31,7 +33,8 @@ class RowHeights {
   void Set(int row, int height);     // variable rows only; ignored for a row that does not exist
   void Insert(int row, int height);  // row in [0, Count()]; a uniform box ignores the height
   void Erase(int row);
-  void Clear();
+  void Clear();           // keeps the storage
+  void ReleaseStorage();  // gives back the storage an empty list kept
   // Makes room for `rows` more rows.
   void Reserve(std::size_t rows);
 
@@ -52,9 +55,9 @@ class RowHeights {
   Kind kind_;
   int default_;
   int count_ = 0;
-  std::vector<std::uint16_t> heights_;      // variable boxes only
-  mutable std::vector<std::int64_t> tree_;  // 1-based Fenwick nodes over the block sums
-  mutable int built_ = 0;                   // nodes 1..built_ are up to date
+  zest::HugePageVector<std::uint16_t> heights_;      // variable boxes only
+  mutable zest::HugePageVector<std::int64_t> tree_;  // 1-based Fenwick nodes over the block sums
+  mutable int built_ = 0;                            // nodes 1..built_ are up to date
 };
 
 }  // namespace win32::controls

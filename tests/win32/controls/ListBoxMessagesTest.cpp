@@ -3,6 +3,7 @@
 // selection messages of multiple-selection boxes.
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "ControlFixture.h"
 
@@ -111,6 +112,39 @@ TEST_F(ListBoxMessagesTest, InitStorageReservesOrRefuses) {
   Add(lb, "banana");
   EXPECT_EQ(SendMessageA(lb, LB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(SendMessageA(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Text("apple")), 0);
+}
+
+// A box emptied and filled again holds only the new items, with their own texts and heights,
+// whether the storage it had is filled again (LB_INITSTORAGE right after LB_RESETCONTENT) or was
+// given back first (another message in between); more than one block of rows, so that the
+// sums of the row heights are rebuilt too.
+TEST_F(ListBoxMessagesTest, RefillAfterResetHoldsOnlyTheNewItems) {
+  const HWND lb = Create(WC_LISTBOXA, LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                         {10, 10, 150, 110});
+  for (int i = 0; i < 300; ++i) Add(lb, "old");
+  for (const bool initStorage : {true, false}) {
+    RECT old{};  // the old rows' sums are worked out before they go
+    ASSERT_EQ(Send(lb, LB_GETITEMRECT, Send(lb, LB_GETCOUNT) - 1, reinterpret_cast<LPARAM>(&old)),
+              LB_OKAY);
+    Send(lb, LB_RESETCONTENT);
+    if (initStorage)
+      EXPECT_EQ(Send(lb, LB_INITSTORAGE, 150, 150 * 4), 150);
+    else
+      EXPECT_EQ(Send(lb, LB_GETCOUNT), 0);
+    rec_.measure = [](UINT item) { return 1 + item % 7; };
+    for (int i = 0; i < 150; ++i) Add(lb, std::to_string(i).c_str());
+    ASSERT_EQ(Send(lb, LB_GETCOUNT), 150) << initStorage;
+    std::array<char, 16> buffer{};
+    EXPECT_EQ(Send(lb, LB_GETTEXT, 149, reinterpret_cast<LPARAM>(buffer.data())), 3);
+    EXPECT_STREQ(buffer.data(), "149");
+    int above = 0;
+    for (UINT i = 0; i < 149; ++i) above += static_cast<int>(1 + i % 7);
+    RECT last{};
+    ASSERT_EQ(Send(lb, LB_GETITEMRECT, 149, reinterpret_cast<LPARAM>(&last)), LB_OKAY);
+    EXPECT_EQ(last.top, above) << initStorage;
+    EXPECT_EQ(last.bottom - last.top, 1 + 149 % 7) << initStorage;
+    rec_.measure = nullptr;
+  }
 }
 
 TEST_F(ListBoxMessagesTest, TextAndSortedInsertion) {
