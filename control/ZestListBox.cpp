@@ -52,41 +52,44 @@ TLZestItem::~TLZestItem() = default;
 
 namespace {
 
-// Never destroyed: a row may outlive the statics (a form released at exit).
-TBlockArena& ItemArena() {
-  static TBlockArena* const arena = new TBlockArena(sizeof(TLZestItem));
+// Objects of type T come by the million (rows, their extended parts): one TBlockArena each, so
+// they carry no malloc header. Never destroyed: a row may outlive the statics (a form released
+// at exit). A derived class of another size goes to the heap as usual.
+template <class T>
+TBlockArena& ArenaOf() {
+  static TBlockArena* const arena = new TBlockArena(sizeof(T));
   return *arena;
 }
 
-// The extended parts of the rows that have them, without a malloc header each; BlockSize is
-// their size (private to the row), the same at every call.
-TBlockArena& ExtrasArena(std::size_t BlockSize) {
-  static TBlockArena* const arena = new TBlockArena(BlockSize);
-  return *arena;
+template <class T>
+void* AllocateFromArena(std::size_t Size) {
+  return Size == sizeof(T) ? ArenaOf<T>().Allocate() : ::operator new(Size);
+}
+
+template <class T>
+void FreeToArena(void* Block, std::size_t Size) {
+  if (Size == sizeof(T))
+    ArenaOf<T>().Free(Block);
+  else
+    ::operator delete(Block);
 }
 
 }  // namespace
 
 void* TLZestItem::operator new(std::size_t Size) {
-  return Size == sizeof(TLZestItem) ? ItemArena().Allocate() : ::operator new(Size);
+  return AllocateFromArena<TLZestItem>(Size);
 }
 
 void TLZestItem::operator delete(void* Block, std::size_t Size) {
-  if (Size == sizeof(TLZestItem))
-    ItemArena().Free(Block);
-  else
-    ::operator delete(Block);
+  FreeToArena<TLZestItem>(Block, Size);
 }
 
 void* TLZestItem::TExtras::operator new(std::size_t Size) {
-  return Size == sizeof(TExtras) ? ExtrasArena(Size).Allocate() : ::operator new(Size);
+  return AllocateFromArena<TExtras>(Size);
 }
 
 void TLZestItem::TExtras::operator delete(void* Block, std::size_t Size) {
-  if (Size == sizeof(TExtras))
-    ExtrasArena(Size).Free(Block);
-  else
-    ::operator delete(Block);
+  FreeToArena<TExtras>(Block, Size);
 }
 
 TLZestItem::TExtras& TLZestItem::Extras() const {
