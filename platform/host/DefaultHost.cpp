@@ -1,10 +1,12 @@
 #include "host/DefaultHost.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "host/headless/HeadlessHost.h"
 #include "host/sdl/SdlHost.h"
@@ -35,6 +37,18 @@ bool IsDensity(double value) {
   return value >= kMinDensity && value <= kMaxDensity;
 }
 
+// A server that is up may still refuse a connection for a moment: one busy enough not to accept
+// in time, or one still starting. A few tries with growing pauses (about 3 s in all) ride that
+// out; a display that is gone fails the same way every time.
+std::unique_ptr<sdl::SdlHost> OpenDisplayHost(std::string& error) {
+  constexpr int kAttempts = 5;
+  for (int attempt = 0;; ++attempt) {
+    if (auto host = sdl::SdlHost::Create(&error)) return host;
+    if (attempt + 1 == kAttempts) return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 << attempt));
+  }
+}
+
 }  // namespace
 
 int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale) {
@@ -63,17 +77,23 @@ HostKind ChooseHostKind(const char* zestHeadless, const char* display, const cha
 }
 
 std::unique_ptr<Host> MakeDefaultHost() {
-  const HostKind kind = ChooseHostKind(std::getenv("ZEST_HEADLESS"), std::getenv("DISPLAY"),
-                                       std::getenv("WAYLAND_DISPLAY"));
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const HostKind kind = ChooseHostKind(std::getenv("ZEST_HEADLESS"), display, wayland);
   if (kind == HostKind::Display) {
     std::string error;
-    if (auto host = sdl::SdlHost::Create(&error)) {
+    if (auto host = OpenDisplayHost(error)) {
       host->SetPixelsPerInch(ChooseScreenDensity(
           std::getenv("ZEST_DPI"), sdl::XftDpiResource().c_str(), std::getenv("GDK_SCALE")));
       return host;
     }
-    std::fprintf(stderr, "zest: cannot open the display (%s); running without windows\n",
-                 error.c_str());
+    // A person who started the program on a display would otherwise see nothing at all and no
+    // error: say so and stop, as toolkits do. Headless is there for who asks for it.
+    std::fprintf(stderr,
+                 "zest: cannot open the display \"%s\" (%s); set ZEST_HEADLESS=1 to run without "
+                 "windows\n",
+                 IsSet(display) ? display : wayland, error.c_str());
+    std::exit(1);
   }
   const int density = HeadlessScreenDensity();
   return std::make_unique<headless::HeadlessHost>(HeadlessScreenSize(density), density);

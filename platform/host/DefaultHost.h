@@ -19,8 +19,9 @@ HostKind ChooseHostKind(const char* zestHeadless, const char* display, const cha
 // as found, null when absent; a value that is not a sensible number counts as absent.
 int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale);
 
-// The host ChooseHostKind picks for this process's environment. When the display cannot be
-// opened the program still runs, headless, after saying why on stderr.
+// The host ChooseHostKind picks for this process's environment. When the display named cannot
+// be opened (after a few tries, for a server too busy to answer at once) the program says why on
+// stderr and exits with status 1: it runs headless only when asked to or when no display is named.
 // Either host reports ChooseScreenDensity's answer for this process.
 std::unique_ptr<Host> MakeDefaultHost();
 

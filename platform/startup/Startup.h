@@ -14,7 +14,9 @@ namespace win32 {
 
 // Starts the platform on `host` (the default host when null) unless a desktop is current; answers
 // whether it started one. Explicit or on first use, the platform starts at most once this way;
-// the desktop lives until StopPlatform or the end of the program.
+// the desktop lives until StopPlatform or the end of the program. At the end of the program
+// (main returns, or exit is called) it ends quietly: no window procedure runs any more and nothing
+// paints, then its windows, GDI objects and host are released (Startup.cpp has the sequence).
 bool StartPlatform(std::unique_ptr<Host> host = nullptr);
 
 // Destroys the desktop StartPlatform made (its windows get their usual messages).

@@ -8,19 +8,38 @@
 #   - after the window was shrunk and brought back;
 #   - with SIGTERM at once after the close request, as a session manager logging out does.
 #
-#   real_window_close_test.sh PATH/TO/ZestListBoxDemo [PLAIN_RUNS]
+#   real_window_close_test.sh PATH/TO/ZestListBoxDemo [PLAIN_RUNS [BUSY]]
+#
+# BUSY (default 0) starts that many processes that keep the processors busy for the whole test, as
+# on a loaded CI machine: `real_window_close_test.sh build/app/ZestListBoxDemo 200 4` starts and
+# closes the program 200 times on two cores kept busy by four others. A close that is lost fails the
+# run that lost it; a display that refuses the program shows in its output.
 #
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick or Python's Xlib is missing.
 set -u
 
 demo=${1:?usage: real_window_close_test.sh PATH/TO/ZestListBoxDemo [PLAIN_RUNS]}
 plain_runs=${2:-25}
+busy=${3:-0}
 title="TZestListBox Example"
 
 # shellcheck source=tests/host/xvfb_session.sh
 source "$(dirname "$0")/../host/xvfb_session.sh"
 xvfb_require_tools
 xvfb_start
+
+busy_pids=()
+stop_busy() {
+  [ ${#busy_pids[@]} -gt 0 ] && kill "${busy_pids[@]}" 2>/dev/null
+  busy_pids=()
+}
+for _ in $(seq 1 "$busy"); do
+  # No niceness: the load competes with the program as other work on a shared machine does.
+  sh -c 'while :; do :; done' &
+  busy_pids+=($!)
+done
+trap 'stop_busy; xvfb_cleanup' EXIT
+[ "$busy" -gt 0 ] && echo "$busy busy processes keep the processors loaded"
 
 start() {
   xvfb_run_program "$demo"

@@ -56,6 +56,13 @@ Desktop::~Desktop() {
   if (CurrentDesktop() == this) CurrentDesktop() = previous_;
 }
 
+void Desktop::EndProgram() {
+  state_->ended = true;
+  state_->posted.clear();
+  state_->input.clear();
+  state_->dirty.clear();
+}
+
 Desktop* Desktop::Current() {
   return CurrentDesktop();
 }

@@ -40,6 +40,12 @@ class Desktop {
   // (as any window function would); null when there is still none.
   static Desktop* CurrentOrStarted();
 
+  // The program has ended (returned from main, or called exit): from now on no window procedure
+  // is called and nothing is painted or shown. Windows still alive go without messages when they
+  // are destroyed, and SendMessage, CallWindowProc and DispatchMessage answer 0. What the layers
+  // above keep is still destroyed with the desktop, so that their resources are released.
+  void EndProgram();
+
   Host& GetHost();
   DesktopState& State() { return *state_; }
 

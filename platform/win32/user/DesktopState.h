@@ -83,6 +83,9 @@ struct DesktopState {
   gdi::GdiContext gdi;
   std::unique_ptr<Host> host;
   bool themed = false;  // SetVisualStyles
+  // The program has ended (Desktop::EndProgram): no window procedure runs and nothing paints any
+  // more, as on the platform we mirror once the program's thread is gone.
+  bool ended = false;
   WindowTable windows;
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by lower-case name
   ATOM nextAtom = 0xC000;

@@ -74,26 +74,28 @@ std::string CharactersFor(int vk, bool shift, bool capsLock, bool control) {
 }  // namespace
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+  const DesktopState* d = CurrentState();
+  if (!proc || (d && d->ended)) return 0;
+  return proc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DesktopState* d = CurrentState();
   const Window* w = d ? d->windows.Find(hwnd) : nullptr;
-  if (!w || !w->proc) return 0;
+  if (!w || !w->proc || d->ended) return 0;
   return w->proc(hwnd, msg, wParam, lParam);
 }
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DesktopState* d = CurrentState();
-  if (!d || (hwnd && !d->windows.Find(hwnd))) return FALSE;
+  if (!d || d->ended || (hwnd && !d->windows.Find(hwnd))) return FALSE;
   d->posted.push_back(MakeMessage(*d, hwnd, msg, wParam, lParam));
   return TRUE;
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   DesktopState* d = CurrentState();
-  if (!d || !msg || !ThreadFilterValid(*d, hwnd)) return FALSE;
+  if (!d || d->ended || !msg || !ThreadFilterValid(*d, hwnd)) return FALSE;
   const bool removing = (remove & PM_REMOVE) != 0;
   for (int pass = 0; pass < 2; ++pass) {
     if (TakePosted(*d, hwnd, first, last, removing, *msg) ||
@@ -124,6 +126,10 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   DesktopState* d = CurrentState();
   if (!d || !msg || !ThreadFilterValid(*d, hwnd)) return -1;
+  if (d->ended) {
+    *msg = MakeMessage(*d, nullptr, WM_QUIT, 0, 0);
+    return FALSE;
+  }
   for (;;) {
     if (PeekMessageA(msg, hwnd, first, last, PM_REMOVE))
       return msg->message == WM_QUIT ? FALSE : TRUE;
@@ -143,7 +149,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
 
 BOOL WaitMessage() {
   DesktopState* d = CurrentState();
-  if (!d) return FALSE;
+  if (!d || d->ended) return FALSE;
   if (!d->posted.empty() || !d->input.empty() || d->quitPosted || FindWindowToPaint(*d, nullptr))
     return TRUE;
   PresentDirty(*d);
@@ -152,7 +158,7 @@ BOOL WaitMessage() {
 
 LRESULT DispatchMessageA(const MSG* msg) {
   DesktopState* d = CurrentState();
-  if (!d || !msg || !d->windows.Find(msg->hwnd)) return 0;
+  if (!d || d->ended || !msg || !d->windows.Find(msg->hwnd)) return 0;
   if (RouteToScrollTracking(*d, *msg)) return 0;
   if (msg->message == WM_PAINT) {
     DeliverPaint(*d, msg->hwnd);

@@ -218,7 +218,7 @@ void MarkDirty(DesktopState& d, HWND topLevel, const RECT& surfaceRect) {
 void PresentDirty(DesktopState& d) {
   const auto pending = std::move(d.dirty);
   d.dirty.clear();
-  if (!d.host) return;
+  if (!d.host || d.ended) return;
   for (const auto& [hwnd, rect] : pending)
     if (d.windows.Find(hwnd)) d.host->Present(hwnd, rect);
 }

@@ -318,6 +318,15 @@ BOOL DestroyWindow(HWND hwnd) {
     return FALSE;
   }
   if (w->destroying) return TRUE;  // already on its way out
+  if (d->ended) {
+    // No procedure hears of it any more, owned windows included.
+    for (HWND other : std::vector<HWND>(d->topLevels)) {
+      const Window* o = d->windows.Find(other);
+      if (o && o->owner == hwnd) ForceRemoveSubtree(*d, other);
+    }
+    ForceRemoveSubtree(*d, hwnd);
+    return TRUE;
+  }
   // Owned windows go first, each completely.
   for (HWND other : std::vector<HWND>(d->topLevels)) {
     const Window* o = d->windows.Find(other);
