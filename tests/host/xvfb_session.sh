@@ -148,7 +148,11 @@ protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WIND
 w.send_event(event.ClientMessage(window=w, client_type=protocols,
                                  data=(32, [delete, X.CurrentTime, 0, 0, 0])),
              event_mask=X.NoEventMask)
-d.flush()
+# A round trip, not just a flush: a client that hangs up is dropped by the server as soon as it
+# sees the hang-up, with whatever requests it had not read yet. On a busy machine that was the
+# close request itself, which then never reached the program (it waited, correctly, for ever).
+d.sync()
+d.close()
 PY
 }
 
