@@ -2,6 +2,7 @@
 // rectangles and pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -278,6 +279,32 @@ TEST_F(DrawTextFixture, ModifyStringWritesTheDisplayedTextBack) {
       EXPECT_EQ(after.substr(after.size() - 2), "\\f") << c.behaviour << ": " << after;
       EXPECT_LE(ExtentX(canvas.dc, after), 60) << c.behaviour;
     }
+  }
+}
+
+// DT_CALCRECT reports the width of what is drawn: the given width at most while the ellipsis
+// fits, wider when not even "..." does, so that a cell sized from it holds the text.
+TEST_F(DrawTextFixture, CalcRectWithAnEllipsisEnclosesWhatIsDrawn) {
+  const char* text = "Caption of a row";
+  const int dots = ExtentX(canvas.dc, "..."), whole = ExtentX(canvas.dc, text);
+  for (int width : {1, dots - 1, dots, dots + 4, 60, whole - 1, whole, whole + 20}) {
+    const UINT format = DT_SINGLELINE | DT_END_ELLIPSIS;
+    const RECT rc{10, 5, 10 + width, 25};
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%s", text);
+    RECT calc = rc;
+    DrawTextA(canvas.dc, shown, -1, &calc, format | DT_CALCRECT | DT_MODIFYSTRING);
+    const int calcWidth = calc.right - calc.left;
+    EXPECT_EQ(calcWidth, ExtentX(canvas.dc, shown)) << width << ": the width of " << shown;
+    EXPECT_GE(calcWidth, std::min(whole, dots)) << width;
+    EXPECT_LE(calcWidth, std::max(width, dots)) << width << ": no wider than it must be";
+    if (width >= whole) {
+      EXPECT_STREQ(shown, text) << width;
+    }
+
+    canvas.Clear();
+    Draw(text, rc, format | DT_NOCLIP);
+    EXPECT_LE(canvas.InkBox().right, calc.right) << width << ": drawn past the measured width";
   }
 }
 
