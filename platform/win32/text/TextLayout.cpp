@@ -172,7 +172,8 @@ class Layouter {
     // Lines dropped below (edit-control mode): the last one shown ends in dots.
     const bool lastVisible = line + 1 == visible;
     if ((f & DT_END_ELLIPSIS) && lastVisible && visible < out_.lines.size()) return Ellipsis::End;
-    if (Width(begin, end) <= request_.width) return Ellipsis::None;
+    // An empty line has nothing to cut, however narrow (even inverted) the rectangle.
+    if (begin == end || Width(begin, end) <= request_.width) return Ellipsis::None;
     if (f & DT_PATH_ELLIPSIS) return Ellipsis::Path;
     if (f & DT_WORD_ELLIPSIS) return Ellipsis::Word;
     // Wrapped text only gets an ellipsis at the end of the string; a long word in the middle is

@@ -308,6 +308,27 @@ TEST_F(DrawTextFixture, CalcRectWithAnEllipsisEnclosesWhatIsDrawn) {
   }
 }
 
+// An empty string has nothing to shorten: DT_MODIFYSTRING leaves it empty and DT_CALCRECT reports
+// one empty line where the rectangle starts, however narrow, even inverted, the rectangle is.
+TEST_F(DrawTextFixture, ModifyStringLeavesAnEmptyStringEmpty) {
+  for (const RECT rc : {RECT{20, 10, 80, 30}, RECT{20, 10, 20, 30}, RECT{80, 30, 20, 10}}) {
+    for (UINT ellipsis : {DT_END_ELLIPSIS, DT_PATH_ELLIPSIS, DT_WORD_ELLIPSIS}) {
+      const UINT format = DT_SINGLELINE | DT_MODIFYSTRING | ellipsis;
+      char buffer[8] = "";
+      RECT calc = rc;
+      EXPECT_EQ(DrawTextA(canvas.dc, buffer, -1, &calc, format | DT_CALCRECT), kLine);
+      EXPECT_STREQ(buffer, "") << ellipsis;
+      const RECT line{rc.left, rc.top, rc.left, rc.top + kLine};
+      EXPECT_TRUE(EqualRect(&calc, &line)) << ellipsis << ": " << calc.left << "," << calc.top
+                                           << "," << calc.right << "," << calc.bottom;
+      RECT drawn = rc;
+      DrawTextA(canvas.dc, buffer, -1, &drawn, format);
+      EXPECT_STREQ(buffer, "") << ellipsis;
+      EXPECT_TRUE(EqualRect(&drawn, &rc)) << "without DT_CALCRECT the rectangle is left alone";
+    }
+  }
+}
+
 TEST_F(DrawTextFixture, WrappedOverflowEndsInDotsOnlyInEditControlMode) {
   // Four lines of text in a rectangle two lines high.
   const char* text = "alpha beta delta gamma";  // "delta" has ascenders to see at its top
