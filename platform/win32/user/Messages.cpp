@@ -200,8 +200,8 @@ DWORD GetTickCount() {
   return d && d->host ? d->host->Now() : 0;
 }
 
-// The thread really waits; a host whose clock only moves when told (headless) does not see the
-// time pass.
+// The thread really waits; a host whose clock only moves when told (the headless host's manual
+// clock) does not see the time pass.
 void Sleep(DWORD milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
