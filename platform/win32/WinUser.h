@@ -7,6 +7,8 @@
 #include "win32/WinError.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+// Called by DispatchMessage for a timer's WM_TIMER: window, WM_TIMER, timer id, GetTickCount().
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
 // Window messages.
 constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003,
@@ -450,6 +452,12 @@ BOOL WaitMessage();
 DWORD GetMessageTime();
 DWORD GetTickCount();
 void Sleep(DWORD milliseconds);
+
+// Timers: WM_TIMER comes from GetMessage/PeekMessage once a timer is due and nothing else is
+// waiting (after WM_PAINT), at most one per timer however many periods went by.
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A, USER_TIMER_MAXIMUM = 0x7FFFFFFF;
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // Painting.
 BOOL InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase);

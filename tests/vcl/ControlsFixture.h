@@ -99,7 +99,9 @@ class VclTest : public ::testing::Test {
   }
 
  private:
-  win32::headless::HeadlessDesktop FDesktop{SIZE{1024, 768}};
+  // The manual clock: clicks in a row stay double clicks on a busy machine, and a seeded run
+  // replays the same.
+  win32::headless::HeadlessDesktop FDesktop{win32::headless::Clock::Manual, SIZE{1024, 768}};
   std::unique_ptr<TForm> FForm;
 };
 

@@ -1,6 +1,8 @@
 #include "host/headless/HeadlessHost.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "imaging/Png.h"
 #include "win32/gdi/GdiObjects.h"
@@ -23,9 +25,10 @@ bool OffsetInTopLevel(HWND hwnd, HWND& top, POINT& offset) {
 }  // namespace
 
 // A density outside what any screen has is taken as the standard one.
-HeadlessHost::HeadlessHost(SIZE screen, int pixelsPerInch)
+HeadlessHost::HeadlessHost(Clock clock, SIZE screen, int pixelsPerInch)
     : screen_(screen),
-      pixelsPerInch_(pixelsPerInch >= 24 && pixelsPerInch <= 960 ? pixelsPerInch : 96) {}
+      pixelsPerInch_(pixelsPerInch >= 24 && pixelsPerInch <= 960 ? pixelsPerInch : 96),
+      clock_(clock) {}
 
 void HeadlessHost::TopLevelChanged(const TopLevelView& view) {
   views_[view.hwnd] = view;
@@ -40,14 +43,24 @@ void HeadlessHost::Present(HWND hwnd, const RECT& dirty) {
 }
 
 bool HeadlessHost::WaitForEvents(int timeoutMs) {
-  if (scheduled_.empty()) {
-    if (timeoutMs > 0) now_ += static_cast<DWORD>(timeoutMs);
-    return false;
+  if (!scheduled_.empty()) {
+    const auto event = std::move(scheduled_.front());
+    scheduled_.pop_front();
+    event();
+    return true;
   }
-  const auto event = std::move(scheduled_.front());
-  scheduled_.pop_front();
-  event();
+  if (timeoutMs < 0 || clock_ == Clock::Manual) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
   return true;
+}
+
+// Like GetTickCount: milliseconds of the monotonic clock (since the system started), wrapping
+// after 49.7 days; whoever compares two times subtracts them as DWORDs.
+DWORD HeadlessHost::Now() {
+  if (clock_ == Clock::Manual) return advanced_;
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
+         advanced_;
 }
 
 void HeadlessHost::Schedule(std::function<void()> event) {
@@ -115,8 +128,8 @@ bool HeadlessHost::SavePng(HWND hwnd, const std::string& path, std::string* erro
   return imaging::WritePng(image, path, error);
 }
 
-HeadlessDesktop::HeadlessDesktop(SIZE screen, int pixelsPerInch)
-    : HeadlessDesktop(std::make_unique<HeadlessHost>(screen, pixelsPerInch)) {}
+HeadlessDesktop::HeadlessDesktop(Clock clock, SIZE screen, int pixelsPerInch)
+    : HeadlessDesktop(std::make_unique<HeadlessHost>(clock, screen, pixelsPerInch)) {}
 
 HeadlessDesktop::HeadlessDesktop(std::unique_ptr<HeadlessHost> host)
     : host_(host.get()), desktop_(std::move(host)) {}

@@ -1,7 +1,9 @@
-// The host without a display: surfaces stay in memory, time is a clock that only moves when told
-// to, and tests or tools look at the pixels of any window and save them as PNG.
+// The host without a display: surfaces stay in memory, and tests or tools look at the pixels of
+// any window and save them as PNG. Time follows the real clock, as a program's time-outs expect,
+// unless the host is made with the manual clock, which moves only when a test says so.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -16,21 +18,29 @@
 
 namespace win32::headless {
 
+// Real: the monotonic clock; waits for a time-out really sleep. Manual: starts at 0 and moves only
+// by AdvanceClock, so that message times, double clicks and time-outs are the same on every run.
+enum class Clock : std::uint8_t { Real, Manual };
+
 class HeadlessHost final : public Host {
  public:
-  explicit HeadlessHost(SIZE screen = {1024, 768}, int pixelsPerInch = 96);
+  explicit HeadlessHost(SIZE screen = {1024, 768}, int pixelsPerInch = 96)
+      : HeadlessHost(Clock::Real, screen, pixelsPerInch) {}
+  explicit HeadlessHost(Clock clock, SIZE screen = {1024, 768}, int pixelsPerInch = 96);
 
   void TopLevelChanged(const TopLevelView& view) override;
   void TopLevelDestroyed(HWND hwnd) override;
   void Present(HWND hwnd, const RECT& dirty) override;
-  // Runs the next scheduled event and returns true; with none left, nothing can ever arrive:
-  // false (a positive timeout still passes on the clock).
+  // Runs the next scheduled event and returns true. With none left, only time can still bring
+  // something (a timer): on the real clock a timeout of 0 or more is slept through (true); without
+  // a timeout, or on the manual clock, which no wait moves, nothing can arrive (false).
   bool WaitForEvents(int timeoutMs) override;
-  DWORD Now() override { return now_; }
+  DWORD Now() override;
   SIZE ScreenSize() override { return screen_; }
   int PixelsPerInch() override { return pixelsPerInch_; }
 
-  void AdvanceClock(DWORD ms) { now_ += ms; }
+  // Moves the clock on by `ms`, on top of the real time when the clock is real.
+  void AdvanceClock(DWORD ms) { advanced_ += ms; }
   // `event` (typically Inject... calls) runs when the message loop next waits for events, so a
   // GetMessage loop of a headless program can be driven from a script.
   void Schedule(std::function<void()> event);
@@ -53,7 +63,8 @@ class HeadlessHost final : public Host {
  private:
   SIZE screen_;
   int pixelsPerInch_;
-  DWORD now_ = 0;
+  Clock clock_;
+  DWORD advanced_ = 0;
   std::map<HWND, TopLevelView> views_;
   std::deque<std::function<void()>> scheduled_;
   std::vector<std::pair<HWND, RECT>> presented_;
@@ -62,7 +73,9 @@ class HeadlessHost final : public Host {
 // A desktop on a new headless host: what a test or a tool starts from.
 class HeadlessDesktop {
  public:
-  explicit HeadlessDesktop(SIZE screen = {1024, 768}, int pixelsPerInch = 96);
+  explicit HeadlessDesktop(SIZE screen = {1024, 768}, int pixelsPerInch = 96)
+      : HeadlessDesktop(Clock::Real, screen, pixelsPerInch) {}
+  explicit HeadlessDesktop(Clock clock, SIZE screen = {1024, 768}, int pixelsPerInch = 96);
 
   HeadlessHost& Host() { return *host_; }
   user::Desktop& Desktop() { return desktop_; }

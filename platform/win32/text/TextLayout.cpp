@@ -172,7 +172,8 @@ class Layouter {
     // Lines dropped below (edit-control mode): the last one shown ends in dots.
     const bool lastVisible = line + 1 == visible;
     if ((f & DT_END_ELLIPSIS) && lastVisible && visible < out_.lines.size()) return Ellipsis::End;
-    if (Width(begin, end) <= request_.width) return Ellipsis::None;
+    // An empty line has nothing to cut, however narrow (even inverted) the rectangle.
+    if (begin == end || Width(begin, end) <= request_.width) return Ellipsis::None;
     if (f & DT_PATH_ELLIPSIS) return Ellipsis::Path;
     if (f & DT_WORD_ELLIPSIS) return Ellipsis::Word;
     // Wrapped text only gets an ellipsis at the end of the string; a long word in the middle is
@@ -235,7 +236,8 @@ class Layouter {
     for (std::size_t i = 0; i < visible; ++i) {
       const std::size_t begin = out_.lines[i].begin, end = begin + out_.lines[i].length;
       const std::size_t outBegin = out_.text.size();
-      switch (EllipsisFor(i, visible, begin, end)) {
+      const Ellipsis ellipsis = EllipsisFor(i, visible, begin, end);
+      switch (ellipsis) {
         case Ellipsis::None:
           Append(begin, end);
           break;
@@ -253,6 +255,7 @@ class Layouter {
       line.begin = outBegin;
       line.length = out_.text.size() - outBegin;
       line.width = Width(std::string_view(out_.text).substr(outBegin));
+      line.ellipsis = ellipsis != Ellipsis::None;
       out_.widest = std::max(out_.widest, line.width);
     }
     out_.lines.resize(visible);
@@ -298,11 +301,17 @@ Placement PlaceLines(const TextLayout& layout, const RECT& rc, UINT format, int 
   // Positioned single lines report where the text ends, measured from the top.
   p.result = Clamp32(positioned && !(format & DT_CALCRECT) ? top - rc.top + lineHeight : total);
 
-  // An ellipsis keeps the text inside the given width, so the rectangle never grows with one.
+  // With an ellipsis flag a word too wide in the middle of wrapped text is cut at the edge, so it
+  // does not widen the rectangle; a shortened line is drawn whole, and when not even the
+  // ellipsis fits the rectangle grows to enclose it, so that a cell sized from it holds the text.
   std::int64_t width = layout.widest;
-  if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
-    width =
-        std::min<std::int64_t>(width, std::max<std::int64_t>(0, std::int64_t{rc.right} - rc.left));
+  if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+    const std::int64_t given = std::max<std::int64_t>(0, std::int64_t{rc.right} - rc.left);
+    width = 0;
+    for (const LayoutLine& line : layout.lines)
+      width = std::max<std::int64_t>(
+          width, line.ellipsis ? line.width : std::min<std::int64_t>(line.width, given));
+  }
   p.calcRect = {rc.left, rc.top, Clamp32(rc.left + width), Clamp32(rc.top + total)};
   return p;
 }

@@ -30,6 +30,7 @@ struct LayoutLine {
   std::size_t begin = 0;  // into TextLayout::text
   std::size_t length = 0;
   int width = 0;
+  bool ellipsis = false;  // shortened by an ellipsis
 };
 
 // The lines to draw. Buffers are reused from call to call, so a caller that keeps one

@@ -66,6 +66,15 @@ struct PendingKeyText {
   std::optional<std::string> text;
 };
 
+// A SetTimer timer; `due` is a time on the host's clock.
+struct Timer {
+  HWND hwnd = nullptr;  // null for a timer of the thread
+  UINT_PTR id = 0;
+  DWORD elapse = 0;
+  DWORD due = 0;
+  TIMERPROC proc = nullptr;
+};
+
 enum class DCKind : std::uint8_t { Client, Window, Paint };
 
 struct IssuedDC {
@@ -100,6 +109,8 @@ struct DesktopState {
   int quitCode = 0;
   DWORD lastMessageTime = 0;
   PendingKeyText keyText;
+  std::vector<Timer> timers;
+  UINT_PTR lastThreadTimerId = 0;
 
   HWND focus = nullptr;
   HWND active = nullptr;

@@ -41,10 +41,12 @@ class Host {
   virtual void Present(HWND hwnd, const RECT& dirty) = 0;
 
   // Waits up to `timeoutMs` (negative: without limit) for outside events and delivers them
-  // through the Input functions. Returns false when nothing can ever arrive again.
+  // through the Input functions. The message loop passes the time until its next timer is due.
+  // Returns false when nothing came and nothing can come by waiting: no outside event can
+  // arrive, and the clock does not move on its own.
   virtual bool WaitForEvents(int timeoutMs) = 0;
 
-  // Milliseconds since an arbitrary start; message times and double clicks use it.
+  // Milliseconds since an arbitrary start; message times, double clicks and timers use it.
   virtual DWORD Now() = 0;
 
   // The screen size.

@@ -1,9 +1,11 @@
 // Sending, posting, reading and dispatching messages; WM_QUIT; key translation.
 //
 // Reading order, as documented for PeekMessage: posted messages, then input (injected events,
-// turned into messages as they are read), then WM_QUIT, then WM_PAINT for windows that need it.
-// A host that can never deliver another event (WaitForEvents returns false) makes GetMessage
-// answer as for WM_QUIT with exit code 0, so a message loop ends instead of waiting forever.
+// turned into messages as they are read), then WM_QUIT, then WM_PAINT for windows that need it,
+// then WM_TIMER for a timer that is due. While only a timer is pending, GetMessage and
+// WaitMessage wait for the host's events no longer than until it is due. A host that can never
+// deliver another event (WaitForEvents returns false) makes GetMessage answer as for WM_QUIT with
+// exit code 0, so a message loop ends instead of waiting forever.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "win32/user/InputQueue.h"
 #include "win32/user/Paint.h"
 #include "win32/user/ScrollBar.h"
+#include "win32/user/Timers.h"
 
 using namespace win32::user;
 
@@ -120,6 +123,10 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
       return TRUE;
     }
   }
+  if (TakeDueTimer(*d, hwnd, first, last, removing, *msg)) {
+    if (removing) d->lastMessageTime = msg->time;
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -136,7 +143,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     d = CurrentState();
     if (!d) return -1;
     PresentDirty(*d);
-    if (!d->host || !d->host->WaitForEvents(-1)) {
+    if (!d->host || !d->host->WaitForEvents(TimeToNextTimer(*d, hwnd, first, last))) {
       if (PeekMessageA(msg, hwnd, first, last, PM_REMOVE))
         return msg->message == WM_QUIT ? FALSE : TRUE;
       d = CurrentState();
@@ -147,18 +154,33 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   }
 }
 
+// Without a timer one wait for the host's events; with one, waits until a message is there or
+// the timer is due.
 BOOL WaitMessage() {
-  DesktopState* d = CurrentState();
-  if (!d || d->ended) return FALSE;
-  if (!d->posted.empty() || !d->input.empty() || d->quitPosted || FindWindowToPaint(*d, nullptr))
-    return TRUE;
-  PresentDirty(*d);
-  return d->host && d->host->WaitForEvents(-1) ? TRUE : FALSE;
+  for (;;) {
+    DesktopState* d = CurrentState();
+    if (!d || d->ended) return FALSE;
+    const int untilTimer = TimeToNextTimer(*d, nullptr, 0, 0);
+    if (!d->posted.empty() || !d->input.empty() || d->quitPosted ||
+        FindWindowToPaint(*d, nullptr) || untilTimer == 0)
+      return TRUE;
+    PresentDirty(*d);
+    if (!d->host || !d->host->WaitForEvents(untilTimer)) return FALSE;
+    if (untilTimer < 0) return TRUE;
+  }
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {
   DesktopState* d = CurrentState();
-  if (!d || d->ended || !msg || !d->windows.Find(msg->hwnd)) return 0;
+  if (!d || d->ended || !msg) return 0;
+  // A timer's procedure runs instead of the window's, and a timer needs no window. Only the
+  // procedure of a live timer is called; any other WM_TIMER that names one is dropped.
+  if (msg->message == WM_TIMER && msg->lParam) {
+    if (const TIMERPROC proc = LiveTimerProc(*d, *msg))
+      proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
+  if (!d->windows.Find(msg->hwnd)) return 0;
   if (RouteToScrollTracking(*d, *msg)) return 0;
   if (msg->message == WM_PAINT) {
     DeliverPaint(*d, msg->hwnd);
@@ -206,8 +228,8 @@ DWORD GetTickCount() {
   return d && d->host ? d->host->Now() : 0;
 }
 
-// The thread really waits; a host whose clock only moves when told (headless) does not see the
-// time pass.
+// The thread really waits; a host whose clock only moves when told (the headless host's manual
+// clock) does not see the time pass.
 void Sleep(DWORD milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

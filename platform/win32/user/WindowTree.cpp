@@ -8,6 +8,7 @@
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/Focus.h"
 #include "win32/user/Paint.h"
+#include "win32/user/Timers.h"
 #include "win32/user/WindowClass.h"
 #include "win32/user/WindowPos.h"
 
@@ -96,6 +97,7 @@ void Unlink(DesktopState& d, HWND hwnd) {
     if (*slot == hwnd) *slot = nullptr;
   if (d.tracking.hwnd == hwnd) d.tracking = ScrollTracking{};
   if (d.lastClick.hwnd == hwnd) d.lastClick = ClickRecord{};
+  KillTimersOf(d, hwnd);
   --w->cls->windowCount;
   d.windows.Remove(hwnd);
 }

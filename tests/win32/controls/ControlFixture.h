@@ -157,7 +157,8 @@ class ControlTest : public ::testing::Test {
   COLORREF Pixel(HWND h, POINT client) { return Host().ClientPixel(h, client); }
 
   Recorder rec_;  // outlives the desktop, whose windows still notify the parent as they go
-  win32::headless::HeadlessDesktop desktop_;
+  // The manual clock: double clicks and type-ahead pauses happen only where a test advances it.
+  win32::headless::HeadlessDesktop desktop_{win32::headless::Clock::Manual};
   HWND parent_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // rectangles and pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -277,6 +278,53 @@ TEST_F(DrawTextFixture, ModifyStringWritesTheDisplayedTextBack) {
       EXPECT_NE(after.find("..."), std::string::npos) << c.behaviour << ": " << after;
       EXPECT_EQ(after.substr(after.size() - 2), "\\f") << c.behaviour << ": " << after;
       EXPECT_LE(ExtentX(canvas.dc, after), 60) << c.behaviour;
+    }
+  }
+}
+
+// DT_CALCRECT reports the width of what is drawn: the given width at most while the ellipsis
+// fits, wider when not even "..." does, so that a cell sized from it holds the text.
+TEST_F(DrawTextFixture, CalcRectWithAnEllipsisEnclosesWhatIsDrawn) {
+  const char* text = "Caption of a row";
+  const int dots = ExtentX(canvas.dc, "..."), whole = ExtentX(canvas.dc, text);
+  for (int width : {1, dots - 1, dots, dots + 4, 60, whole - 1, whole, whole + 20}) {
+    const UINT format = DT_SINGLELINE | DT_END_ELLIPSIS;
+    const RECT rc{10, 5, 10 + width, 25};
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%s", text);
+    RECT calc = rc;
+    DrawTextA(canvas.dc, shown, -1, &calc, format | DT_CALCRECT | DT_MODIFYSTRING);
+    const int calcWidth = calc.right - calc.left;
+    EXPECT_EQ(calcWidth, ExtentX(canvas.dc, shown)) << width << ": the width of " << shown;
+    EXPECT_GE(calcWidth, std::min(whole, dots)) << width;
+    EXPECT_LE(calcWidth, std::max(width, dots)) << width << ": no wider than it must be";
+    if (width >= whole) {
+      EXPECT_STREQ(shown, text) << width;
+    }
+
+    canvas.Clear();
+    Draw(text, rc, format | DT_NOCLIP);
+    EXPECT_LE(canvas.InkBox().right, calc.right) << width << ": drawn past the measured width";
+  }
+}
+
+// An empty string has nothing to shorten: DT_MODIFYSTRING leaves it empty and DT_CALCRECT reports
+// one empty line where the rectangle starts, however narrow, even inverted, the rectangle is.
+TEST_F(DrawTextFixture, ModifyStringLeavesAnEmptyStringEmpty) {
+  for (const RECT rc : {RECT{20, 10, 80, 30}, RECT{20, 10, 20, 30}, RECT{80, 30, 20, 10}}) {
+    for (UINT ellipsis : {DT_END_ELLIPSIS, DT_PATH_ELLIPSIS, DT_WORD_ELLIPSIS}) {
+      const UINT format = DT_SINGLELINE | DT_MODIFYSTRING | ellipsis;
+      char buffer[8] = "";
+      RECT calc = rc;
+      EXPECT_EQ(DrawTextA(canvas.dc, buffer, -1, &calc, format | DT_CALCRECT), kLine);
+      EXPECT_STREQ(buffer, "") << ellipsis;
+      const RECT line{rc.left, rc.top, rc.left, rc.top + kLine};
+      EXPECT_TRUE(EqualRect(&calc, &line)) << ellipsis << ": " << calc.left << "," << calc.top
+                                           << "," << calc.right << "," << calc.bottom;
+      RECT drawn = rc;
+      DrawTextA(canvas.dc, buffer, -1, &drawn, format);
+      EXPECT_STREQ(buffer, "") << ellipsis;
+      EXPECT_TRUE(EqualRect(&drawn, &rc)) << "without DT_CALCRECT the rectangle is left alone";
     }
   }
 }

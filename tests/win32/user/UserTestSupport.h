@@ -59,7 +59,8 @@ class UserTest : public ::testing::Test {
 
  private:
   static LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  win32::headless::HeadlessDesktop desk_;
+  // The manual clock: message times, double clicks and timers move only when a test says so.
+  win32::headless::HeadlessDesktop desk_{win32::headless::Clock::Manual};
   std::vector<Received> log_;
   static UserTest* current_;
 };
