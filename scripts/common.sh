@@ -84,21 +84,37 @@ show_progress() {
     END { clear(); if (started) printf "%s: built\n", label }'
 }
 
-# configure_and_build DIR [cmake options...]: configures DIR when it is not configured with
-# these options (or was made for another generator), then builds it.
+# The options of the normal build, shared by scripts/run and scripts/test so that neither throws
+# away what the other compiled. Warnings are errors in it (and so in CI), though not for whoever
+# builds the project with plain cmake.
+NORMAL_BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEST_SANITIZE=OFF -DZEST_WERROR=ON)
+
+# configure_and_build DIR [cmake options...] [-- targets...]: configures DIR when it is not
+# configured with these options (or was made for another generator), then builds the targets
+# named after "--", or everything.
 configure_and_build() {
   local dir=$1 label reason
   shift
+  local options=() targets=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = -- ]; then
+      shift
+      targets=("$@")
+      break
+    fi
+    options+=("$1")
+    shift
+  done
   label=$(basename "$dir")
-  reason=$(configure_reason "$dir" "$@")
+  reason=$(configure_reason "$dir" "${options[@]}")
   if [ -n "$reason" ]; then
     echo "$label: configuring ($reason)"
     # Another generator's cache cannot be switched over: start the directory afresh.
     if [ -f "$dir/CMakeCache.txt" ] && [ "$(cached_value "$dir" CMAKE_GENERATOR)" != Ninja ]; then
       rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
     fi
-    cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+    cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev "${options[@]}" >/dev/null
   fi
-  cmake --build "$dir" -j "$JOBS" | show_progress "$label"
+  cmake --build "$dir" -j "$JOBS" ${targets[@]+--target "${targets[@]}"} | show_progress "$label"
   return "${PIPESTATUS[0]}"
 }

@@ -87,7 +87,9 @@ int DemoMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application->CreateForm(FormDemo);
     Application->Run();
   } catch (Exception& e) {
+    // Shown, then reported to whoever started the program, as the demonstration does.
     Application->ShowException(&e);
+    return 1;
   }
   return 0;
 }
