@@ -562,7 +562,7 @@ void ListBox::OnColumnScroll(WPARAM wParam) {
 }
 
 // Widths of 1 to kMaxColumnWidth pixels; anything else is refused and changes nothing. A box
-// without columns keeps the width for when it is asked.
+// without columns takes the width too, with nothing to lay out by it.
 LRESULT ListBox::SetColumnWidth(WPARAM width) {
   if (width < 1 || width > static_cast<WPARAM>(kMaxColumnWidth)) return LB_ERR;
   if (static_cast<int>(width) == columnWidth_) return LB_OKAY;
