@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kTextInset = 2;
 constexpr LPARAM kAltBit = LPARAM{1} << 29;
+// The widest dropped list CB_SETDROPPEDWIDTH accepts: its edges stay representable.
+constexpr WPARAM kMaxDroppedWidth = 0x7FFF;
 
 POINT PointOf(LPARAM lParam) {
   return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -52,6 +54,9 @@ class ComboBox final : public ControlInstance {
   bool SelectByUser(int index);
   void SelectByKey(int index);
   void ItemRemoved(int index);
+  int DroppedWidth() const;
+  RECT ListPlace() const;
+  LRESULT SetDroppedWidth(WPARAM width);
   void Drop();
   void Close(bool pick);
   int Target(int vk, int from) const;
@@ -71,7 +76,9 @@ class ComboBox final : public ControlInstance {
   int selAtDrop_ = -1;  // what Escape goes back to while the list is open
   bool dropped_ = false;
   bool focused_ = false;
-  bool created_ = false;  // from WM_CREATE on, the window keeps the selection field's height
+  bool created_ = false;     // from WM_CREATE on, the window keeps the selection field's height
+  bool extendedUi_ = false;  // CB_SETEXTENDEDUI
+  int minDroppedWidth_ = 0;  // CB_SETDROPPEDWIDTH
   TypeAhead typeAhead_;
 };
 
@@ -144,20 +151,46 @@ void ComboBox::ItemRemoved(int index) {
   Redraw();
 }
 
-void ComboBox::Drop() {
-  if (dropped_ || !list_) return;
-  Notify(CBN_DROPDOWN);
-  if (!IsWindow(hwnd_) || !IsWindow(list_)) return;
+// The list is never narrower than the combo box.
+int ComboBox::DroppedWidth() const {
+  RECT field{};
+  GetWindowRect(hwnd_, &field);
+  return std::max<int>(minDroppedWidth_, field.right - field.left);
+}
+
+// Where the list shows, in screen coordinates: under the combo box, or above it when the screen
+// ends below and there is room above.
+RECT ComboBox::ListPlace() const {
   RECT field{};
   GetWindowRect(hwnd_, &field);
   const int rows = std::clamp(Count(), 1, kDropRows);
   const int height =
       rows * static_cast<int>(ToList(LB_GETITEMHEIGHT, 0)) + 2 * GetSystemMetrics(SM_CYBORDER);
-  int top = field.bottom;
+  LONG top = field.bottom;
   if (top + height > GetSystemMetrics(SM_CYSCREEN) && field.top - height >= 0)
     top = field.top - height;
-  SetWindowPos(list_, HWND_TOPMOST, field.left, top, field.right - field.left, height,
-               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  return {field.left, top, field.left + DroppedWidth(), top + height};
+}
+
+// Widths up to kMaxDroppedWidth; 0 goes back to the combo box's width.
+LRESULT ComboBox::SetDroppedWidth(WPARAM width) {
+  if (width > kMaxDroppedWidth) return CB_ERR;
+  minDroppedWidth_ = static_cast<int>(width);
+  if (dropped_) {
+    const RECT place = ListPlace();
+    SetWindowPos(list_, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOACTIVATE | SWP_NOZORDER);
+  }
+  return DroppedWidth();
+}
+
+void ComboBox::Drop() {
+  if (dropped_ || !list_) return;
+  Notify(CBN_DROPDOWN);
+  if (!IsWindow(hwnd_) || !IsWindow(list_)) return;
+  const RECT place = ListPlace();
+  SetWindowPos(list_, HWND_TOPMOST, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   ToList(LB_SETCURSEL, static_cast<WPARAM>(sel_));  // the hot item starts at the selection, in view
   selAtDrop_ = sel_;
   dropped_ = true;
@@ -223,6 +256,7 @@ int ComboBox::Target(int vk, int from) const {
 void ComboBox::OnKeyDown(int vk) {
   switch (vk) {
     case VK_F4:
+      if (extendedUi_) return;
       if (dropped_) {
         Close(true);
       } else {
@@ -235,6 +269,13 @@ void ComboBox::OnKeyDown(int vk) {
     case VK_ESCAPE:
       Close(false);
       return;
+    case VK_DOWN:
+      // The extended interface opens the list with Down instead of stepping the selection.
+      if (extendedUi_ && !dropped_) {
+        Drop();
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -453,6 +494,25 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return dropped_ ? TRUE : FALSE;
+    case CB_SETEXTENDEDUI:
+      extendedUi_ = wParam != 0;
+      return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+      return extendedUi_ ? TRUE : FALSE;
+    case CB_SETDROPPEDWIDTH:
+      return SetDroppedWidth(wParam);
+    case CB_GETDROPPEDWIDTH:
+      return DroppedWidth();
+    case CB_GETDROPPEDCONTROLRECT: {
+      // The combo box as it is when dropped: the field and the list together.
+      auto* out = reinterpret_cast<RECT*>(lParam);
+      if (!out) return FALSE;
+      RECT field{};
+      GetWindowRect(hwnd_, &field);
+      const RECT list = ListPlace();
+      UnionRect(out, &field, &list);
+      return TRUE;
+    }
     case kComboListPicked:
       ToList(LB_SETCURSEL, wParam);
       Close(true);
@@ -513,8 +573,8 @@ LRESULT ComboBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_MOUSEWHEEL: {
       const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
       if (dropped_) return ToList(WM_MOUSEWHEEL, wParam, lParam);
-      // The wheel on the closed box acts as the arrow keys do.
-      if (delta) SelectByKey(Target(delta > 0 ? VK_UP : VK_DOWN, sel_));
+      // The wheel on the closed box acts as the arrow keys do, except in the extended interface.
+      if (delta && !extendedUi_) SelectByKey(Target(delta > 0 ? VK_UP : VK_DOWN, sel_));
       return 0;
     }
     case WM_ENABLE:

@@ -14,7 +14,20 @@
 // Notifications: CBN_DROPDOWN before the list shows; on closing, CBN_SELENDOK (a pick) or
 // CBN_SELENDCANCEL, then CBN_SELCHANGE if a pick changed the selection, then CBN_CLOSEUP;
 // CBN_SETFOCUS / CBN_KILLFOCUS. The window's height is the field's: the list's size does not
-// come from it.
+// come from it. However the focus leaves (another window takes it, the top-level window is
+// deactivated, the box is disabled or hidden), an open list closes as a cancel first:
+// CBN_SELENDCANCEL, CBN_SELCHANGE if keys had moved the selection, CBN_CLOSEUP, then
+// CBN_KILLFOCUS.
+//
+// Extended interface (CB_SETEXTENDEDUI): F4 does nothing, Down on the closed box opens the list
+// instead of stepping the selection, and the wheel on the closed box does nothing; Alt+Up and
+// Alt+Down still open and close it. Any kind of combo box accepts it (CB_OKAY).
+//
+// CB_SETDROPPEDWIDTH sets the list's least width, 0 to 32767 pixels (more answers CB_ERR and
+// changes nothing); the list is as wide as that or as the combo box, whichever is wider, from
+// the combo box's left edge, and both CB_SETDROPPEDWIDTH and CB_GETDROPPEDWIDTH answer that
+// width. CB_GETDROPPEDCONTROLRECT gives the field and the list together, in screen
+// coordinates, where the list would show now; FALSE without a rectangle.
 #pragma once
 
 #include "win32/WinUser.h"

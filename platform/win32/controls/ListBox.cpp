@@ -9,6 +9,7 @@
 #include "win32/controls/CaseFold.h"
 #include "win32/controls/ControlInstance.h"
 #include "win32/controls/ControlLook.h"
+#include "win32/controls/ListBoxColumns.h"
 #include "win32/controls/ListBoxLayout.h"
 #include "win32/controls/ListBoxModel.h"
 #include "win32/controls/ListBoxPainter.h"
@@ -92,12 +93,14 @@ class ListBox final : public ControlInstance {
         style_(static_cast<DWORD>(cs.style)),
         comboOwner_((style_ & LBS_COMBOBOX) ? static_cast<HWND>(cs.lpCreateParams) : nullptr),
         ownerDraw_((style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0),
-        variable_((style_ & LBS_OWNERDRAWVARIABLE) != 0),
+        // Columns share one row height: a variable box with columns is a fixed one.
+        variable_((style_ & LBS_OWNERDRAWVARIABLE) && !(style_ & LBS_MULTICOLUMN)),
         hasStrings_(!ownerDraw_ || (style_ & LBS_HASSTRINGS)),
         integral_(!(style_ & LBS_NOINTEGRALHEIGHT) && !variable_ && !comboOwner_),
-        hasScrollBar_((style_ & WS_VSCROLL) != 0),
+        hasScrollBar_((style_ & ((style_ & LBS_MULTICOLUMN) ? WS_HSCROLL : WS_VSCROLL)) != 0),
         hasHorizontalBar_((style_ & WS_HSCROLL) != 0),
         redraw_(!(style_ & LBS_NOREDRAW)),
+        multicolumn_((style_ & LBS_MULTICOLUMN) && !comboOwner_),
         fold_(FontCodePage(Font())),
         model_(ModeFor(style_), variable_ ? RowHeights::Kind::Variable : RowHeights::Kind::Uniform,
                FontHeight(Font())) {}
@@ -113,11 +116,30 @@ class ListBox final : public ControlInstance {
   }
   const RowHeights& Rows() const { return model_.Heights(); }
   RECT RectOf(int row) const {
+    if (multicolumn_) return Columns().ItemRect(model_.TopIndex(), row);
     const int width = ClientSize().cx;
     return ShiftedAcross(RowRect(Rows(), model_.TopIndex(), width, row), horizontalExtent_, width,
                          horizontalPos_);
   }
-  RECT EmptyFocusRect() const { return {0, 0, ClientSize().cx, Rows().DefaultHeight()}; }
+  RECT EmptyFocusRect() const {
+    return {0, 0, multicolumn_ ? Columns().columnWidth : ClientSize().cx, Rows().DefaultHeight()};
+  }
+  // Until LB_SETCOLUMNWIDTH, a column is as wide as the client area.
+  ColumnLayout Columns() const {
+    const SIZE client = ClientSize();
+    return {model_.Count(), Rows().DefaultHeight(),
+            columnWidth_ > 0 ? columnWidth_ : std::max<int>(client.cx, 1), client};
+  }
+  int LastShownRow() const {
+    if (multicolumn_) return Columns().LastVisible(model_.TopIndex());
+    return LastVisibleRow(Rows(), model_.TopIndex(), ClientSize().cy);
+  }
+  PointHit NearestItem(POINT p) const {
+    if (multicolumn_) return Columns().Nearest(model_.TopIndex(), p);
+    return NearestRow(Rows(), model_.TopIndex(), ClientSize(), p);
+  }
+  // The scroll bar that scrolls the items: columns scroll sideways.
+  int ItemBar() const { return multicolumn_ ? SB_HORZ : SB_VERT; }
 
   HWND Owner() const { return comboOwner_ ? comboOwner_ : GetParent(hwnd_); }
   HGDIOBJ Font() const { return font_ ? static_cast<HGDIOBJ>(font_) : DefaultFont(comboOwner_); }
@@ -160,6 +182,7 @@ class ListBox final : public ControlInstance {
   void SetTop(int top);
   void ClampTop() { SetTop(model_.TopIndex()); }
   void ShowRow(int row, bool partialOk) {
+    if (multicolumn_) return SetTop(Columns().TopToShow(model_.TopIndex(), row, partialOk));
     SetTop(TopToShow(Rows(), model_.TopIndex(), ClientSize().cy, row, partialOk));
   }
   void UpdateScrollBar();
@@ -169,6 +192,8 @@ class ListBox final : public ControlInstance {
   void SetHorizontalPos(int position);
   void UpdateHorizontalBar();
   void OnHScroll(WPARAM wParam);
+  void OnColumnScroll(WPARAM wParam);
+  LRESULT SetColumnWidth(WPARAM width);
   void OnWheel(int delta);
 
   // Redrawing after selection and focus changes.
@@ -225,6 +250,7 @@ class ListBox final : public ControlInstance {
   bool hasScrollBar_;
   bool hasHorizontalBar_;
   bool redraw_;
+  bool multicolumn_;
   HFONT font_ = nullptr;
   CaseFold fold_;
   ListBoxModel model_;
@@ -240,6 +266,7 @@ class ListBox final : public ControlInstance {
   int horizontalExtent_ = 0;  // LB_SETHORIZONTALEXTENT
   int horizontalPos_ = 0;     // pixels scrolled to the left, with a horizontal bar only
   bool storageKept_ = false;  // emptied by LB_RESETCONTENT, the storage kept (ResetContent)
+  int columnWidth_ = 0;       // LB_SETCOLUMNWIDTH; 0 until set
 };
 
 // ---- Creation and items --------------------------------------------------------------------
@@ -342,6 +369,10 @@ void ListBox::RowsChangedFrom(int row, bool clampTop) {
   if (clampTop) ClampTop();
   UpdateScrollBar();
   if (!CanDraw()) return;
+  if (multicolumn_) {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    return;
+  }
   const SIZE client = ClientSize();
   // Where the first changed row now starts (or where the rows now end, when it was removed).
   const std::int64_t from =
@@ -354,7 +385,8 @@ void ListBox::RowsChangedFrom(int row, bool clampTop) {
 // ---- Scrolling -------------------------------------------------------------------------------
 
 void ListBox::SetTop(int top) {
-  top = std::clamp(top, 0, MaxTopIndex(Rows(), ClientSize().cy));
+  top = multicolumn_ ? Columns().ClampTop(top)
+                     : std::clamp(top, 0, MaxTopIndex(Rows(), ClientSize().cy));
   if (top == model_.TopIndex()) return;
   model_.SetTopIndex(top);
   if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
@@ -376,13 +408,25 @@ void ListBox::UpdateScrollBar() {
       static_cast<UINT>(count ? std::max(RowsFittingDown(Rows(), top, ClientSize().cy), 1) : 0),
       top,
       0};
+  if (multicolumn_) {
+    // The range is the columns, the page those that show wholly, the position the top column.
+    const ColumnLayout columns = Columns();
+    si.nMax = std::max(columns.Columns() - 1, 0);
+    si.nPage = static_cast<UINT>(count ? columns.FullColumns() : 0);
+    si.nPos = columns.ColumnOf(top);
+  }
   if (std::memcmp(&si, &shownScroll_, sizeof si) == 0) return;
   shownScroll_ = si;
   updatingScrollBar_ = true;
   // The values (and whether the bar shows) change now; painting the bar waits until the burst
   // of changes is over, so that adding many rows does not repaint it for every row.
-  SetScrollInfo(hwnd_, SB_VERT, &si, FALSE);
+  SetScrollInfo(hwnd_, ItemBar(), &si, FALSE);
   updatingScrollBar_ = false;
+  if (multicolumn_) {
+    // The bar showing or going changes the height, and with it the rows a column holds.
+    ClampTop();
+    UpdateScrollBar();
+  }
   if (!scrollBarRefreshPosted_)
     scrollBarRefreshPosted_ = PostMessageA(hwnd_, kRefreshScrollBar, 0, 0) != FALSE;
 }
@@ -391,10 +435,11 @@ void ListBox::RefreshScrollBar() {
   scrollBarRefreshPosted_ = false;
   if (!hasScrollBar_ || !redraw_) return;
   SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, shownScroll_.nPos, 0};
-  SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+  SetScrollInfo(hwnd_, ItemBar(), &si, TRUE);
 }
 
 void ListBox::OnVScroll(WPARAM wParam) {
+  if (multicolumn_) return;  // columns never scroll up or down
   const WORD request = LOWORD(wParam);
   const int top = model_.TopIndex();
   const int height = ClientSize().cy;
@@ -440,7 +485,7 @@ void ListBox::OnVScroll(WPARAM wParam) {
 // LB_GETHORIZONTALEXTENT.
 void ListBox::SetHorizontalExtent(int extent) {
   horizontalExtent_ = std::max(extent, 0);
-  if (!hasHorizontalBar_) return;
+  if (!hasHorizontalBar_ || multicolumn_) return;
   SetHorizontalPos(horizontalPos_);
   UpdateHorizontalBar();
   if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
@@ -458,7 +503,7 @@ void ListBox::SetHorizontalPos(int position) {
 // The range is the extent, the page the client width: the window layer hides the bar while the
 // rows fit across.
 void ListBox::UpdateHorizontalBar() {
-  if (!hasHorizontalBar_ || !redraw_) return;
+  if (!hasHorizontalBar_ || !redraw_ || multicolumn_) return;
   SCROLLINFO si{
       sizeof(SCROLLINFO),
       SIF_RANGE | SIF_PAGE | SIF_POS | ((style_ & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0U),
@@ -471,6 +516,7 @@ void ListBox::UpdateHorizontalBar() {
 }
 
 void ListBox::OnHScroll(WPARAM wParam) {
+  if (multicolumn_) return OnColumnScroll(wParam);
   if (!hasHorizontalBar_) return;
   // A line is an average character of the box's font, a page the client width.
   const int line = std::max<int>(MetricsOf(Font()).tmAveCharWidth, 1);
@@ -503,11 +549,43 @@ void ListBox::OnHScroll(WPARAM wParam) {
   }
 }
 
+// A line of a multicolumn box is a column.
+void ListBox::OnColumnScroll(WPARAM wParam) {
+  const ColumnLayout columns = Columns();
+  int thumb = HIWORD(wParam);
+  // As for the vertical bar: the full tracking position when it agrees in the low 16 bits.
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+  if (GetScrollInfo(hwnd_, SB_HORZ, &si) && (si.nTrackPos & 0xFFFF) == thumb) thumb = si.nTrackPos;
+  const int column =
+      columns.ScrollTarget(columns.ColumnOf(model_.TopIndex()), LOWORD(wParam), thumb);
+  SetTop(columns.TopOfColumn(column));
+}
+
+// Widths of 1 to kMaxColumnWidth pixels; anything else is refused and changes nothing. A box
+// without columns takes the width too, with nothing to lay out by it.
+LRESULT ListBox::SetColumnWidth(WPARAM width) {
+  if (width < 1 || width > static_cast<WPARAM>(kMaxColumnWidth)) return LB_ERR;
+  if (static_cast<int>(width) == columnWidth_) return LB_OKAY;
+  columnWidth_ = static_cast<int>(width);
+  if (!multicolumn_) return LB_OKAY;
+  ClampTop();
+  UpdateScrollBar();
+  if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
+  return LB_OKAY;
+}
+
 void ListBox::OnWheel(int delta) {
   wheelRemainder_ += delta;
   const int notches = wheelRemainder_ / WHEEL_DELTA;
   wheelRemainder_ -= notches * WHEEL_DELTA;
-  if (notches) SetTop(model_.TopIndex() - notches * kWheelRows);
+  if (!notches) return;
+  if (multicolumn_) {
+    // A notch is a column.
+    const ColumnLayout columns = Columns();
+    SetTop(columns.TopOfColumn(columns.ColumnOf(model_.TopIndex()) - notches));
+    return;
+  }
+  SetTop(model_.TopIndex() - notches * kWheelRows);
 }
 
 // ---- Redrawing after selection and focus changes ---------------------------------------------
@@ -519,7 +597,7 @@ Shown ListBox::Snapshot() const {
   const ListBoxLook look = Look();
   s.emptyFocus = s.count == 0 && look.focused;
   s.focus = FocusRow(look, model_);
-  const int last = LastVisibleRow(Rows(), s.top, ClientSize().cy);
+  const int last = LastShownRow();
   for (int row = s.top; row <= last && model_.Valid(row); ++row)
     s.states.push_back(RowState(look, model_, row));
   return s;
@@ -571,6 +649,10 @@ void ListBox::RepaintChanges(const Shown& before) {
 // ---- Painting --------------------------------------------------------------------------------
 
 void ListBox::FillBelowLastRow(ListBoxPainter& painter) {
+  if (multicolumn_) {
+    for (const RECT& gap : Columns().Gaps(model_.TopIndex())) painter.FillBackground(gap);
+    return;
+  }
   const SIZE client = ClientSize();
   const std::int64_t below = Rows().Total() - Rows().Top(model_.TopIndex());
   if (below < client.cy)
@@ -589,16 +671,19 @@ void ListBox::Paint(HDC dc, const RECT& area, bool fillBelow) {
   // Heights, the top row and the items are read afresh for every row: an owner's WM_DRAWITEM
   // may change any of them (and invalidates what it changes). Rows are drawn without the focus,
   // which follows on its own once they are all drawn.
-  for (int row = model_.TopIndex(); model_.Valid(row); ++row) {
+  const auto touches = [&](const RECT& rc) {
+    return rc.top < area.bottom && rc.bottom > area.top && rc.left < area.right &&
+           rc.right > area.left;
+  };
+  for (int row = model_.TopIndex(); model_.Valid(row) && row <= LastShownRow(); ++row) {
     const RECT rc = RectOf(row);
-    if (rc.top >= ClientSize().cy || rc.top >= area.bottom) break;
-    if (rc.bottom > area.top)
-      painter.DrawRow(model_, row, rc, ODA_DRAWENTIRE, RowState(look, model_, row));
+    if (!multicolumn_ && rc.top >= area.bottom) break;
+    if (touches(rc)) painter.DrawRow(model_, row, rc, ODA_DRAWENTIRE, RowState(look, model_, row));
   }
   const int focus = FocusRow(look, model_);
-  if (focus < model_.TopIndex()) return;
+  if (focus < model_.TopIndex() || focus > LastShownRow()) return;
   const RECT rc = RectOf(focus);
-  if (rc.top < ClientSize().cy && rc.top < area.bottom && rc.bottom > area.top)
+  if (touches(rc))
     painter.DrawRow(model_, focus, rc, ODA_FOCUS, RowState(look, model_, focus) | ODS_FOCUS);
 }
 
@@ -647,6 +732,7 @@ void ListBox::OnKeyDown(int vk) {
     default:
       return;
   }
+  if (multicolumn_) target = Columns().KeyTarget(caret, vk);
   // With nothing selected yet, an arrow key selects the caret item itself.
   const bool arrow = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT;
   if (arrow && model_.Mode() == SelectionMode::Single && model_.CurSel() < 0) target = caret;
@@ -686,7 +772,7 @@ void ListBox::OnButtonDown(POINT p, WPARAM keys, bool doubleClick) {
     SetFocus(hwnd_);
     if (!IsWindow(hwnd_)) return;
   }
-  const PointHit hit = NearestRow(Rows(), model_.TopIndex(), ClientSize(), p);
+  const PointHit hit = NearestItem(p);
   if (hit.row < 0) return;
   SetCapture(hwnd_);
   tracking_ = true;
@@ -700,6 +786,13 @@ void ListBox::OnButtonDown(POINT p, WPARAM keys, bool doubleClick) {
 void ListBox::OnMouseMove(POINT p, WPARAM keys) {
   if (!tracking_ || !(keys & MK_LBUTTON) || model_.Count() == 0) return;
   const SIZE client = ClientSize();
+  if (multicolumn_) {
+    const int item = Columns().DragTarget(model_.TopIndex(), p);
+    const bool beside = p.x < 0 || p.x >= client.cx;
+    Act([&] { return drag_.Extend(model_, item); }, beside ? Reveal::Wholly : Reveal::Partly,
+        Tell::OnChange);
+    return;
+  }
   const int top = model_.TopIndex();
   int row;
   if (p.y < 0) {
@@ -825,7 +918,7 @@ LRESULT ListBox::GetItemRect(int index, RECT* out) const {
 }
 
 LRESULT ListBox::ItemFromPoint(LPARAM lParam) const {
-  const PointHit hit = NearestRow(Rows(), model_.TopIndex(), ClientSize(), PointOf(lParam));
+  const PointHit hit = NearestItem(PointOf(lParam));
   if (hit.row < 0) return LB_ERR;
   return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(hit.row), hit.outside ? 1 : 0));
 }
@@ -941,6 +1034,8 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
+      // Columns never scroll up or down: a vertical bar asked for in the style never shows.
+      if (multicolumn_ && (style_ & WS_VSCROLL)) ShowScrollBar(hwnd_, SB_VERT, FALSE);
       UpdateScrollBar();
       UpdateHorizontalBar();
       return 0;
@@ -1015,6 +1110,8 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       return 0;
     case LB_GETHORIZONTALEXTENT:
       return horizontalExtent_;
+    case LB_SETCOLUMNWIDTH:
+      return SetColumnWidth(wParam);
     case LB_SETCARETINDEX:
       return SetCaretIndex(index, LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case LB_GETCARETINDEX:

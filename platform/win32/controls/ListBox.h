@@ -22,7 +22,17 @@
 // - Rows whose selection or focus changes are redrawn at once through GetDC, one WM_DRAWITEM
 //   each (ODA_SELECT when the selection changed, else ODA_FOCUS), rows losing a state first.
 // - Without LBS_NOINTEGRALHEIGHT (and unless variable), the window height snaps down to whole
-//   rows whenever it is sized. LBS_MULTICOLUMN, LBS_NODATA and WM_DELETEITEM are not supported.
+//   rows whenever it is sized. LBS_NODATA and WM_DELETEITEM are not supported.
+// - LBS_MULTICOLUMN (geometry in ListBoxColumns): rows share one height (a variable owner-drawn
+//   box is a fixed one, measured once); until LB_SETCOLUMNWIDTH a column is as wide as the
+//   client area. LB_SETCOLUMNWIDTH answers LB_OKAY, or LB_ERR for 0 and widths above 32767
+//   (nothing changes). The box scrolls only sideways, a column at a time: a vertical bar asked
+//   for in the style never shows, WM_VSCROLL does nothing, the horizontal bar (with WS_HSCROLL)
+//   ranges over the columns with the wholly visible ones as its page, and the wheel moves a
+//   column a notch. The top index is the first row of a column (LB_SETTOPINDEX goes to the
+//   item's column); the last column can be scrolled to the right edge, no further. Left and
+//   Right move the caret by a column's rows (Right into a shorter last column reaches its last
+//   item; at either end they stay), Page Up/Down by the wholly visible columns.
 #pragma once
 
 #include "win32/WinUser.h"

@@ -277,6 +277,128 @@ TEST_F(ComboBoxTest, ClickOutsideOrFocusLossCloses) {
   EXPECT_FALSE(IsWindowVisible(DropList()));
 }
 
+// However the focus leaves, an open list closes first, as a cancel, and the owner hears of the
+// focus going last.
+TEST_F(ComboBoxTest, FocusLeavingClosesTheListBeforeCBN_KILLFOCUS) {
+  const HWND other =
+      Create(WC_BUTTONA, BS_PUSHBUTTON | WS_TABSTOP, {250, 200, 330, 223}, 11, 0, "Other");
+  const HWND otherTop = CreateWindowExA(0, "RecordingParent", "Other top", WS_OVERLAPPEDWINDOW, 500,
+                                        10, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  struct Way {
+    const char* what;
+    std::function<void()> leave;
+  };
+  const Way ways[] = {
+      {"another control takes it", [&] { SetFocus(other); }},
+      {"nobody takes it", [&] { SetFocus(nullptr); }},
+      {"another window becomes active", [&] { SetActiveWindow(otherTop); }},
+      {"the combo box is disabled", [&] { EnableWindow(combo_, FALSE); }},
+      {"the combo box is hidden", [&] { ShowWindow(combo_, SW_HIDE); }},
+  };
+  for (const Way& w : ways) {
+    EnableWindow(combo_, TRUE);
+    ShowWindow(combo_, SW_SHOW);
+    SetActiveWindow(parent_);
+    SetFocus(combo_);
+    Key(VK_F4);
+    ASSERT_EQ(CB(CB_GETDROPPEDSTATE), TRUE) << w.what;
+    Key(VK_DOWN);  // moves the selection while open: the cancel takes it back
+    rec_.Clear();
+    w.leave();
+    Run();
+    EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE) << w.what;
+    EXPECT_FALSE(IsWindowVisible(DropList())) << w.what;
+    EXPECT_EQ(GetCapture(), nullptr) << w.what;
+    EXPECT_EQ(CB(CB_GETCURSEL), 0) << w.what;
+    EXPECT_EQ(Codes(),
+              (std::vector<WORD>{CBN_SELENDCANCEL, CBN_SELCHANGE, CBN_CLOSEUP, CBN_KILLFOCUS}))
+        << w.what;
+  }
+  DestroyWindow(otherTop);
+}
+
+TEST_F(ComboBoxTest, ExtendedInterfaceOpensWithDownAndIgnoresF4AndTheWheel) {
+  EXPECT_EQ(CB(CB_GETEXTENDEDUI), FALSE);
+  EXPECT_EQ(CB(CB_SETEXTENDEDUI, TRUE), CB_OKAY);
+  EXPECT_EQ(CB(CB_GETEXTENDEDUI), TRUE);
+  SetFocus(combo_);
+  Run();
+  rec_.Clear();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    BOOL dropped;
+    LRESULT cursel;
+  };
+  const Step steps[] = {
+      {"F4 does nothing", [&] { Key(VK_F4); }, FALSE, 0},
+      {"nor does the wheel",
+       [&] {
+         WheelAt(combo_, {5, 5}, -WHEEL_DELTA);
+         Run();
+       },
+       FALSE, 0},
+      {"Down opens the list, the selection stays", [&] { Key(VK_DOWN); }, TRUE, 0},
+      {"F4 does not close it either", [&] { Key(VK_F4); }, TRUE, 0},
+      {"in the open list Down moves on", [&] { Key(VK_DOWN); }, TRUE, 1},
+      {"Alt+Up closes it, keeping the choice", [&] { Key(VK_UP, {VK_MENU}); }, FALSE, 1},
+      {"Up on the closed box still steps", [&] { Key(VK_UP); }, FALSE, 0},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(CB(CB_GETDROPPEDSTATE), s.dropped) << s.what;
+    EXPECT_EQ(CB(CB_GETCURSEL), s.cursel) << s.what;
+  }
+  EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP,
+                                        CBN_SELENDOK, CBN_SELCHANGE}));
+  // Back to the default interface: Down steps the selection and leaves the list closed.
+  EXPECT_EQ(CB(CB_SETEXTENDEDUI, FALSE), CB_OKAY);
+  Key(VK_DOWN);
+  EXPECT_EQ(CB(CB_GETDROPPEDSTATE), FALSE);
+  EXPECT_EQ(CB(CB_GETCURSEL), 1);
+}
+
+// The dropped list is at least as wide as the combo box (81 pixels here), from its left edge.
+TEST_F(ComboBoxTest, DroppedWidthIsNeverLessThanTheCombos) {
+  struct Call {
+    UINT msg;
+    WPARAM w;
+    LRESULT expected;
+  };
+  const Call calls[] = {
+      {CB_GETDROPPEDWIDTH, 0, 81},
+      {CB_SETDROPPEDWIDTH, 200, 200},
+      {CB_GETDROPPEDWIDTH, 0, 200},
+      {CB_SETDROPPEDWIDTH, 30, 81},
+      {CB_GETDROPPEDWIDTH, 0, 81},
+      {CB_SETDROPPEDWIDTH, 0x8000, CB_ERR},
+      {CB_SETDROPPEDWIDTH, static_cast<WPARAM>(-5), CB_ERR},
+      {CB_GETDROPPEDWIDTH, 0, 81},  // refused widths change nothing
+      {CB_SETDROPPEDWIDTH, 0, 81},
+      {CB_SETDROPPEDWIDTH, 160, 160},
+  };
+  for (const Call& c : calls)
+    EXPECT_EQ(CB(c.msg, c.w), c.expected) << c.msg << " " << static_cast<long long>(c.w);
+
+  RECT field{}, predicted{}, popup{};
+  GetWindowRect(combo_, &field);
+  EXPECT_EQ(CB(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&predicted)), TRUE);
+  CB(CB_SHOWDROPDOWN, TRUE);
+  GetWindowRect(DropList(), &popup);
+  EXPECT_EQ(Str(popup), Str({field.left, field.bottom, field.left + 160, popup.bottom}));
+  // The combo box in its dropped state: the field and the list together.
+  EXPECT_EQ(Str(predicted), Str({field.left, field.top, field.left + 160, popup.bottom}));
+  EXPECT_EQ(CB(CB_GETDROPPEDCONTROLRECT), FALSE);
+  // A change while dropped takes effect at once.
+  CB(CB_SETDROPPEDWIDTH, 120);
+  GetWindowRect(DropList(), &popup);
+  EXPECT_EQ(popup.right - popup.left, 120);
+  // A combo box made wider than the minimum takes the list along.
+  CB(CB_SHOWDROPDOWN, FALSE);
+  SetWindowPos(combo_, nullptr, 0, 0, 150, 21, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(CB(CB_GETDROPPEDWIDTH), 150);
+}
+
 TEST_F(ComboBoxTest, LongListsScrollInThePopup) {
   for (int i = 0; i < 20; ++i)
     CB(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("extra " + std::to_string(i)).c_str()));
