@@ -25,6 +25,9 @@ constexpr int kMaxItemHeight = 255;
 constexpr int kWheelRows = 3;       // rows per wheel notch, the system default
 constexpr LRESULT kNoActivate = 3;  // MA_NOACTIVATE
 constexpr LRESULT kSkipKey = -2;    // WM_VKEYTOITEM / WM_CHARTOITEM: handled by the owner
+// The locale WM_COMPAREITEM reports: the box has no LB_SETLOCALE, so it is the one the keyboard
+// and the case folding of this platform assume, US English.
+constexpr DWORD kCompareLocale = 0x0409;
 // Posted to itself: repaint the scroll bar once a burst of changes is over.
 constexpr UINT kRefreshScrollBar = WM_USER + 0x3F01;
 
@@ -149,6 +152,8 @@ class ListBox final : public ControlInstance {
   void MeasureFixedHeight();
   int Measure(int row);
   LRESULT InsertItem(int index, LPARAM lParam);
+  LRESULT AddItem(LPARAM lParam);
+  int CompareWithOwner(ULONG_PTR data, int row);
   LRESULT DeleteItem(int index);
   void ResetContent();
   void TellDeleted(int index, ULONG_PTR data);
@@ -206,7 +211,7 @@ class ListBox final : public ControlInstance {
   LRESULT GetItemRect(int index, RECT* out) const;
   LRESULT ItemFromPoint(LPARAM lParam) const;
   LRESULT GetText(int index, char* buffer) const;
-  LRESULT Find(int start, LPARAM what, bool exact) const;
+  LRESULT Find(int start, LPARAM what, bool exact);
   LRESULT GetSelItems(int max, int* out) const;
   LRESULT SelectRange(int first, int last, bool on);
   LRESULT SetTabStops(int count, const int* stops);
@@ -297,6 +302,45 @@ void ListBox::TellDeleted(int index, ULONG_PTR data) {
 void ListBox::TellDeleted(HWND owner, int id, int index, ULONG_PTR data) {
   DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(id), static_cast<UINT>(index), hwnd_, data};
   SendMessageA(owner, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+int ListBox::CompareWithOwner(ULONG_PTR data, int row) {
+  COMPAREITEMSTRUCT cis{ODT_LISTBOX,
+                        static_cast<UINT>(Id()),
+                        hwnd_,
+                        static_cast<UINT>(-1),
+                        data,
+                        static_cast<UINT>(row),
+                        model_.Data(row),
+                        kCompareLocale};
+  const LRESULT answer =
+      SendMessageA(Owner(), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis));
+  return answer < 0 ? -1 : (answer > 0 ? 1 : 0);
+}
+
+// A sorted box puts a new item after the items it sorts alike with. Without strings the owner
+// orders the items: one WM_COMPAREITEM per step of a binary search, the new item always first.
+LRESULT ListBox::AddItem(LPARAM lParam) {
+  if (!(style_ & LBS_SORT)) return InsertItem(model_.Count(), lParam);
+  if (hasStrings_)
+    return InsertItem(
+        model_.SortedPosition(lParam ? reinterpret_cast<const char*>(lParam) : "", fold_), lParam);
+  int first = 0;
+  int count = model_.Count();
+  while (count > 0) {
+    const int half = count / 2;
+    const int answer = CompareWithOwner(static_cast<ULONG_PTR>(lParam), first + half);
+    if (!IsWindow(hwnd_)) return LB_ERR;
+    if (answer < 0) {
+      count = half;
+    } else {
+      first += half + 1;
+      count -= half + 1;
+    }
+    // The owner may have changed the box while it answered.
+    count = std::min(count, model_.Count() - first);
+  }
+  return InsertItem(std::min(first, model_.Count()), lParam);
 }
 
 LRESULT ListBox::DeleteItem(int index) {
@@ -405,11 +449,15 @@ void ListBox::OnVScroll(WPARAM wParam) {
     case SB_LINEDOWN:
       SetTop(top + 1);
       break;
+    // A page is what the bar reports as nPage: the rows that fit whole from the top row, so
+    // the first row below them comes to the top. Going up, the rows that fit whole above the
+    // top row take the page (the same count while rows share one height), so that Page Up
+    // after Page Down comes back where it started in a variable box too.
     case SB_PAGEUP:
-      SetTop(top - std::max(RowsFittingUp(Rows(), top, height) - 1, 1));
+      SetTop(top - std::max(RowsFittingUp(Rows(), top - 1, height), 1));
       break;
     case SB_PAGEDOWN:
-      SetTop(top + std::max(RowsFittingDown(Rows(), top, height) - 1, 1));
+      SetTop(top + std::max(RowsFittingDown(Rows(), top, height), 1));
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
@@ -842,9 +890,20 @@ LRESULT ListBox::GetText(int index, char* buffer) const {
   return static_cast<LRESULT>(text.size());
 }
 
-LRESULT ListBox::Find(int start, LPARAM what, bool exact) const {
+LRESULT ListBox::Find(int start, LPARAM what, bool exact) {
   int found;
-  if (!hasStrings_) {
+  if (!hasStrings_ && (style_ & LBS_SORT)) {
+    // As documented, the owner decides which item matches: the first, from the item after
+    // `start` round to it, that it sorts alike with the one searched for.
+    found = -1;
+    const int count = model_.Count();
+    const int from = start >= 0 && start < count ? start + 1 : 0;
+    for (int i = 0; i < count && found < 0; ++i) {
+      const int row = (from + i) % count;
+      if (CompareWithOwner(static_cast<ULONG_PTR>(what), row) == 0) found = row;
+      if (!IsWindow(hwnd_) || count != model_.Count()) return LB_ERR;
+    }
+  } else if (!hasStrings_) {
     found = model_.FindData(start, static_cast<ULONG_PTR>(what));
   } else {
     if (!what) return LB_ERR;
@@ -945,13 +1004,8 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       UpdateHorizontalBar();
       return 0;
 
-    case LB_ADDSTRING: {
-      const bool sorted = (style_ & LBS_SORT) && hasStrings_;
-      const int at =
-          sorted ? model_.SortedPosition(lParam ? reinterpret_cast<const char*>(lParam) : "", fold_)
-                 : model_.Count();
-      return InsertItem(at, lParam);
-    }
+    case LB_ADDSTRING:
+      return AddItem(lParam);
     case LB_INSERTSTRING:
       if (index < -1 || index > model_.Count()) return LB_ERR;
       return InsertItem(index == -1 ? model_.Count() : index, lParam);

@@ -231,9 +231,17 @@ TEST_F(ListBoxInputTest, ScrollingByWholeRows) {
     WORD request;
     int top;
   };
-  const Step steps[] = {{SB_LINEDOWN, 1},    {SB_PAGEDOWN, page},   {SB_LINEUP, page - 1},
-                        {SB_BOTTOM, maxTop}, {SB_LINEDOWN, maxTop}, {SB_PAGEUP, maxTop - page + 1},
-                        {SB_TOP, 0},         {SB_LINEUP, 0}};
+  // A page is the bar's nPage: the first row below the page comes to the top.
+  const Step steps[] = {{SB_LINEDOWN, 1},
+                        {SB_PAGEDOWN, 1 + page},
+                        {SB_LINEUP, page},
+                        {SB_PAGEUP, 0},
+                        {SB_BOTTOM, maxTop},
+                        {SB_LINEDOWN, maxTop},
+                        {SB_PAGEUP, maxTop - page},
+                        {SB_PAGEDOWN, maxTop},
+                        {SB_TOP, 0},
+                        {SB_LINEUP, 0}};
   for (const Step& s : steps) {
     SendMessageA(lb, WM_VSCROLL, s.request, 0);
     EXPECT_EQ(top(), s.top) << "request " << s.request;
