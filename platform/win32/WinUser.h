@@ -461,6 +461,13 @@ void PostQuitMessage(int exitCode);
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 #define IsDialogMessage IsDialogMessageA
 BOOL WaitMessage();
+// Timers: WM_TIMER comes when the queue has nothing else, once per period however late it is
+// read (wParam the identifier, lParam the TIMERPROC, which DispatchMessage calls instead of the
+// window procedure when there is one). Periods below USER_TIMER_MINIMUM are raised to it.
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
 DWORD GetMessageTime();
 DWORD GetTickCount();
 void Sleep(DWORD milliseconds);

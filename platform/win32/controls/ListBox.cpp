@@ -28,6 +28,11 @@ constexpr LRESULT kSkipKey = -2;    // WM_VKEYTOITEM / WM_CHARTOITEM: handled by
 // The locale WM_COMPAREITEM reports: the box has no LB_SETLOCALE, so it is the one the keyboard
 // and the case folding of this platform assume, US English.
 constexpr DWORD kCompareLocale = 0x0409;
+// While a drag holds the pointer above or below the box, a timer scrolls it on a row at a time
+// without the pointer moving. The pace is not documented; a row per 50 ms is about that of a
+// held scroll-bar arrow.
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollMs = 50;
 // Posted to itself: repaint the scroll bar once a burst of changes is over.
 constexpr UINT kRefreshScrollBar = WM_USER + 0x3F01;
 
@@ -200,6 +205,7 @@ class ListBox final : public ControlInstance {
   void OnChar(unsigned char c);
   void OnButtonDown(POINT p, WPARAM keys, bool doubleClick);
   void OnMouseMove(POINT p, WPARAM keys);
+  void StopTracking();
   void OnComboListMouse(UINT msg, POINT p);
 
   // Messages with the documented answers.
@@ -235,6 +241,8 @@ class ListBox final : public ControlInstance {
   ListBoxModel model_;
   bool focused_ = false;
   bool tracking_ = false;
+  bool autoScrolling_ = false;  // the drag's timer runs (kAutoScrollTimer)
+  POINT dragPoint_{};           // where the drag last had the pointer
   bool updatingScrollBar_ = false;
   bool scrollBarRefreshPosted_ = false;
   SCROLLINFO shownScroll_{};
@@ -759,8 +767,24 @@ void ListBox::OnMouseMove(POINT p, WPARAM keys) {
     row = NearestRow(Rows(), top, client, p).row;
   }
   const bool outside = p.y < 0 || p.y >= client.cy;
+  dragPoint_ = p;
+  if (outside != autoScrolling_) {
+    autoScrolling_ = outside;
+    if (outside)
+      SetTimer(hwnd_, kAutoScrollTimer, kAutoScrollMs, nullptr);
+    else
+      KillTimer(hwnd_, kAutoScrollTimer);
+  }
   Act([&] { return drag_.Extend(model_, row); }, outside ? Reveal::Wholly : Reveal::Partly,
       Tell::OnChange);
+}
+
+void ListBox::StopTracking() {
+  tracking_ = false;
+  if (autoScrolling_) {
+    autoScrolling_ = false;
+    KillTimer(hwnd_, kAutoScrollTimer);
+  }
 }
 
 // The drop-down list of a combo box follows the pointer (the hot item is the selected one) and
@@ -967,7 +991,7 @@ void ListBox::OnFocus(bool gained) {
   const Shown before = Snapshot();
   focused_ = gained;
   if (!gained && tracking_) {
-    tracking_ = false;
+    StopTracking();
     if (GetCapture() == hwnd_) ReleaseCapture();
   }
   RepaintChanges(before);
@@ -1171,12 +1195,16 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (comboOwner_) {
         OnComboListMouse(msg, PointOf(lParam));
       } else if (tracking_) {
-        tracking_ = false;
+        StopTracking();
         if (GetCapture() == hwnd_) ReleaseCapture();
       }
       return 0;
     case WM_CAPTURECHANGED:
-      tracking_ = false;
+      StopTracking();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kAutoScrollTimer) break;
+      if (tracking_ && autoScrolling_) OnMouseMove(dragPoint_, MK_LBUTTON);
       return 0;
     case WM_MOUSEWHEEL:
       OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));

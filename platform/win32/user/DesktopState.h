@@ -75,6 +75,15 @@ struct IssuedDC {
   DCKind kind = DCKind::Client;
 };
 
+// SetTimer: WM_TIMER for `hwnd` once the host's clock reaches `due`.
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT elapse = 0;
+  DWORD due = 0;
+  TIMERPROC proc = nullptr;
+};
+
 struct DesktopState {
   DesktopState(std::unique_ptr<Host> h, gdi::GdiContext::Objects objects)
       : gdi(objects), host(std::move(h)) {}
@@ -91,6 +100,8 @@ struct DesktopState {
 
   std::deque<MSG> posted;
   std::deque<RawInput> input;
+  std::vector<Timer> timers;
+  UINT_PTR nextThreadTimer = 1;  // identifiers of timers without a window
   bool quitPosted = false;
   // Bumped whenever a list of children or a control identifier may change (see GetDlgItem).
   std::uint64_t treeVersion = 1;

@@ -1,10 +1,13 @@
 // Sending, posting, reading and dispatching messages; WM_QUIT; key translation.
 //
 // Reading order, as documented for PeekMessage: posted messages, then input (injected events,
-// turned into messages as they are read), then WM_QUIT, then WM_PAINT for windows that need it.
+// turned into messages as they are read), then WM_QUIT, then WM_PAINT for windows that need it,
+// then WM_TIMER for timers that fell due. Timers queue nothing: a timer read late fires once.
 // A host that can never deliver another event (WaitForEvents returns false) makes GetMessage
 // answer as for WM_QUIT with exit code 0, so a message loop ends instead of waiting forever.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -33,6 +36,51 @@ bool TakePosted(DesktopState& d, HWND filter, UINT first, UINT last, bool remove
     return true;
   }
   return false;
+}
+
+// Signed, so that the clock wrapping round after 49 days changes nothing.
+std::int32_t MsUntil(DWORD due, DWORD now) {
+  return static_cast<std::int32_t>(due - now);
+}
+
+DWORD Now(const DesktopState& d) {
+  return d.host ? d.host->Now() : 0;
+}
+
+MSG TimerMessage(DesktopState& d, const Timer& t) {
+  return MakeMessage(d, t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
+}
+
+void DropTimersOfGoneWindows(DesktopState& d) {
+  std::erase_if(d.timers, [&d](const Timer& t) { return t.hwnd && !d.windows.Find(t.hwnd); });
+}
+
+// A due timer passing the filters; read with `remove`, its next period starts now.
+bool TakeTimer(DesktopState& d, HWND filter, UINT first, UINT last, bool remove, MSG& out) {
+  DropTimersOfGoneWindows(d);
+  const DWORD now = Now(d);
+  for (Timer& t : d.timers) {
+    if (MsUntil(t.due, now) > 0) continue;
+    const MSG m = TimerMessage(d, t);
+    if (!PassesFilter(m, filter, first, last)) continue;
+    out = m;
+    if (remove) t.due = now + t.elapse;
+    return true;
+  }
+  return false;
+}
+
+// How long until a timer passing the filters falls due: -1 for none, 0 when one is due.
+int MsUntilNextTimer(DesktopState& d, HWND filter, UINT first, UINT last) {
+  DropTimersOfGoneWindows(d);
+  const DWORD now = Now(d);
+  int wait = -1;
+  for (const Timer& t : d.timers) {
+    if (!PassesFilter(TimerMessage(d, t), filter, first, last)) continue;
+    const int until = std::max(MsUntil(t.due, now), 0);
+    wait = wait < 0 ? until : std::min(wait, until);
+  }
+  return wait;
 }
 
 // The characters a key press types on a US layout; empty for keys that type nothing.
@@ -118,6 +166,10 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
       return TRUE;
     }
   }
+  if (TakeTimer(*d, hwnd, first, last, removing, *msg)) {
+    if (removing) d->lastMessageTime = msg->time;
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -130,7 +182,11 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     d = CurrentState();
     if (!d) return -1;
     PresentDirty(*d);
-    if (!d->host || !d->host->WaitForEvents(-1)) {
+    // Waiting ends with the next timer at the latest; a host whose clock only moves when told
+    // (headless) moves it there.
+    const int wait = MsUntilNextTimer(*d, hwnd, first, last);
+    if (!d->host || !d->host->WaitForEvents(wait)) {
+      if (wait >= 0 && d->host) continue;
       if (PeekMessageA(msg, hwnd, first, last, PM_REMOVE))
         return msg->message == WM_QUIT ? FALSE : TRUE;
       d = CurrentState();
@@ -144,15 +200,24 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
 BOOL WaitMessage() {
   DesktopState* d = CurrentState();
   if (!d) return FALSE;
-  if (!d->posted.empty() || !d->input.empty() || d->quitPosted || FindWindowToPaint(*d, nullptr))
+  const int wait = MsUntilNextTimer(*d, nullptr, 0, 0);
+  if (!d->posted.empty() || !d->input.empty() || d->quitPosted || FindWindowToPaint(*d, nullptr) ||
+      wait == 0)
     return TRUE;
   PresentDirty(*d);
-  return d->host && d->host->WaitForEvents(-1) ? TRUE : FALSE;
+  if (!d->host) return FALSE;
+  return d->host->WaitForEvents(wait) || wait > 0 ? TRUE : FALSE;
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {
   DesktopState* d = CurrentState();
-  if (!d || !msg || !d->windows.Find(msg->hwnd)) return 0;
+  if (!d || !msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    if (msg->hwnd && !d->windows.Find(msg->hwnd)) return 0;
+    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, Now(*d));
+    return 0;
+  }
+  if (!d->windows.Find(msg->hwnd)) return 0;
   if (RouteToScrollTracking(*d, *msg)) return 0;
   if (msg->message == WM_PAINT) {
     DeliverPaint(*d, msg->hwnd);
@@ -188,6 +253,35 @@ void PostQuitMessage(int exitCode) {
     d->quitPosted = true;
     d->quitCode = exitCode;
   }
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  DesktopState* d = CurrentState();
+  if (!d) return 0;
+  if (hwnd && !d->windows.Find(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, 0x7FFFFFFF);
+  // A window's timer is named by the caller (the same name again starts it afresh); a timer
+  // without a window is named here, unless the caller names one of those it has.
+  const auto same = [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; };
+  auto it = std::find_if(d->timers.begin(), d->timers.end(), same);
+  if (!hwnd && it == d->timers.end()) id = d->nextThreadTimer++;
+  const Timer timer{hwnd, id, elapse, Now(*d) + elapse, proc};
+  if (it != d->timers.end())
+    *it = timer;
+  else
+    d->timers.push_back(timer);
+  return hwnd && id == 0 ? 1 : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  DesktopState* d = CurrentState();
+  if (!d) return FALSE;
+  const auto removed =
+      std::erase_if(d->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  return removed > 0 ? TRUE : FALSE;
 }
 
 DWORD GetMessageTime() {
