@@ -141,7 +141,7 @@ class ListBox final : public ControlInstance {
     look.focused = focused_ && !comboOwner_;
     look.enabled = IsWindowEnabled(hwnd_) != FALSE;
     look.expandTabs = (style_ & LBS_USETABSTOPS) != 0;
-    look.tabChars = tabChars_;
+    look.tabStops = tabStops_;
     return look;
   }
 
@@ -249,10 +249,10 @@ class ListBox final : public ControlInstance {
   DragSelection drag_;
   TypeAhead typeAhead_;
   int wheelRemainder_ = 0;
-  int tabChars_ = 8;
-  int horizontalExtent_ = 0;  // LB_SETHORIZONTALEXTENT
-  int horizontalPos_ = 0;     // pixels scrolled to the left, with a horizontal bar only
-  bool storageKept_ = false;  // emptied by LB_RESETCONTENT, the storage kept (ResetContent)
+  std::vector<int> tabStops_;  // LB_SETTABSTOPS; empty for the default
+  int horizontalExtent_ = 0;   // LB_SETHORIZONTALEXTENT
+  int horizontalPos_ = 0;      // pixels scrolled to the left, with a horizontal bar only
+  bool storageKept_ = false;   // emptied by LB_RESETCONTENT, the storage kept (ResetContent)
 };
 
 // ---- Creation and items --------------------------------------------------------------------
@@ -945,14 +945,14 @@ LRESULT ListBox::GetSelItems(int max, int* out) const {
   return n;
 }
 
-// Tab stops come in dialog units, four to an average character. Rows are drawn with evenly spaced
-// stops, so only the first distance counts and it is rounded to whole characters; without
-// stops the distance is the documented default of 32 units (8 characters).
+// Tab stops come in quarters of the font's average character (dialog units). No stops gives the
+// default distance, one a distance repeated, more the stops themselves, which must rise: stops
+// that do not (or are not positive) are refused with FALSE and the old ones stay.
 LRESULT ListBox::SetTabStops(int count, const int* stops) {
   if (!(style_ & LBS_USETABSTOPS) || count < 0 || (count > 0 && !stops)) return FALSE;
-  const int units = count == 0 ? 32 : stops[0];
-  if (units <= 0) return FALSE;
-  tabChars_ = std::clamp((units + 2) / 4, 1, 255);
+  for (int i = 0; i < count; ++i)
+    if (stops[i] <= 0 || (i > 0 && stops[i] <= stops[i - 1])) return FALSE;
+  tabStops_.assign(stops, stops + count);
   if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
   return TRUE;
 }
