@@ -351,6 +351,20 @@ struct DELETEITEMSTRUCT {
   ULONG_PTR itemData;
 };
 
+// WM_COMPAREITEM: the owner of a sorted owner-drawn box without strings answers -1 when item 1
+// goes before item 2, 1 when after, 0 when they sort alike. itemID1 is -1 for an item that is
+// not in the box yet (the one being added, or the one searched for).
+struct COMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+};
+
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;

@@ -26,6 +26,14 @@ constexpr int kMaxItemHeight = 255;
 constexpr int kWheelRows = 3;       // rows per wheel notch, the system default
 constexpr LRESULT kNoActivate = 3;  // MA_NOACTIVATE
 constexpr LRESULT kSkipKey = -2;    // WM_VKEYTOITEM / WM_CHARTOITEM: handled by the owner
+// The locale WM_COMPAREITEM reports: the box has no LB_SETLOCALE, so it is the one the keyboard
+// and the case folding of this platform assume, US English.
+constexpr DWORD kCompareLocale = 0x0409;
+// While a drag holds the pointer above or below the box, a timer scrolls it on a row at a time
+// without the pointer moving. The pace is not documented; a row per 50 ms is about that of a
+// held scroll-bar arrow.
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollMs = 50;
 // Posted to itself: repaint the scroll bar once a burst of changes is over.
 constexpr UINT kRefreshScrollBar = WM_USER + 0x3F01;
 
@@ -155,7 +163,7 @@ class ListBox final : public ControlInstance {
     look.focused = focused_ && !comboOwner_;
     look.enabled = IsWindowEnabled(hwnd_) != FALSE;
     look.expandTabs = (style_ & LBS_USETABSTOPS) != 0;
-    look.tabChars = tabChars_;
+    look.tabStops = tabStops_;
     return look;
   }
 
@@ -171,6 +179,8 @@ class ListBox final : public ControlInstance {
   void MeasureFixedHeight();
   int Measure(int row);
   LRESULT InsertItem(int index, LPARAM lParam);
+  LRESULT AddItem(LPARAM lParam);
+  int CompareWithOwner(ULONG_PTR data, int row);
   LRESULT DeleteItem(int index);
   void ResetContent();
   void TellDeleted(int index, ULONG_PTR data);
@@ -220,6 +230,7 @@ class ListBox final : public ControlInstance {
   void OnChar(unsigned char c);
   void OnButtonDown(POINT p, WPARAM keys, bool doubleClick);
   void OnMouseMove(POINT p, WPARAM keys);
+  void StopTracking();
   void OnComboListMouse(UINT msg, POINT p);
 
   // Messages with the documented answers.
@@ -231,7 +242,7 @@ class ListBox final : public ControlInstance {
   LRESULT GetItemRect(int index, RECT* out) const;
   LRESULT ItemFromPoint(LPARAM lParam) const;
   LRESULT GetText(int index, char* buffer) const;
-  LRESULT Find(int start, LPARAM what, bool exact) const;
+  LRESULT Find(int start, LPARAM what, bool exact);
   LRESULT GetSelItems(int max, int* out) const;
   LRESULT SelectRange(int first, int last, bool on);
   LRESULT SetTabStops(int count, const int* stops);
@@ -256,17 +267,19 @@ class ListBox final : public ControlInstance {
   ListBoxModel model_;
   bool focused_ = false;
   bool tracking_ = false;
+  bool autoScrolling_ = false;  // the drag's timer runs (kAutoScrollTimer)
+  POINT dragPoint_{};           // where the drag last had the pointer
   bool updatingScrollBar_ = false;
   bool scrollBarRefreshPosted_ = false;
   SCROLLINFO shownScroll_{};
   DragSelection drag_;
   TypeAhead typeAhead_;
   int wheelRemainder_ = 0;
-  int tabChars_ = 8;
-  int horizontalExtent_ = 0;  // LB_SETHORIZONTALEXTENT
-  int horizontalPos_ = 0;     // pixels scrolled to the left, with a horizontal bar only
-  bool storageKept_ = false;  // emptied by LB_RESETCONTENT, the storage kept (ResetContent)
-  int columnWidth_ = 0;       // LB_SETCOLUMNWIDTH; 0 until set
+  std::vector<int> tabStops_;  // LB_SETTABSTOPS; empty for the default
+  int horizontalExtent_ = 0;   // LB_SETHORIZONTALEXTENT
+  int horizontalPos_ = 0;      // pixels scrolled to the left, with a horizontal bar only
+  bool storageKept_ = false;   // emptied by LB_RESETCONTENT, the storage kept (ResetContent)
+  int columnWidth_ = 0;        // LB_SETCOLUMNWIDTH; 0 until set
 };
 
 // ---- Creation and items --------------------------------------------------------------------
@@ -324,6 +337,45 @@ void ListBox::TellDeleted(int index, ULONG_PTR data) {
 void ListBox::TellDeleted(HWND owner, int id, int index, ULONG_PTR data) {
   DELETEITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(id), static_cast<UINT>(index), hwnd_, data};
   SendMessageA(owner, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+int ListBox::CompareWithOwner(ULONG_PTR data, int row) {
+  COMPAREITEMSTRUCT cis{ODT_LISTBOX,
+                        static_cast<UINT>(Id()),
+                        hwnd_,
+                        static_cast<UINT>(-1),
+                        data,
+                        static_cast<UINT>(row),
+                        model_.Data(row),
+                        kCompareLocale};
+  const LRESULT answer =
+      SendMessageA(Owner(), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis));
+  return answer < 0 ? -1 : (answer > 0 ? 1 : 0);
+}
+
+// A sorted box puts a new item after the items it sorts alike with. Without strings the owner
+// orders the items: one WM_COMPAREITEM per step of a binary search, the new item always first.
+LRESULT ListBox::AddItem(LPARAM lParam) {
+  if (!(style_ & LBS_SORT)) return InsertItem(model_.Count(), lParam);
+  if (hasStrings_)
+    return InsertItem(
+        model_.SortedPosition(lParam ? reinterpret_cast<const char*>(lParam) : "", fold_), lParam);
+  int first = 0;
+  int count = model_.Count();
+  while (count > 0) {
+    const int half = count / 2;
+    const int answer = CompareWithOwner(static_cast<ULONG_PTR>(lParam), first + half);
+    if (!IsWindow(hwnd_)) return LB_ERR;
+    if (answer < 0) {
+      count = half;
+    } else {
+      first += half + 1;
+      count -= half + 1;
+    }
+    // The owner may have changed the box while it answered.
+    count = std::min(count, model_.Count() - first);
+  }
+  return InsertItem(std::min(first, model_.Count()), lParam);
 }
 
 LRESULT ListBox::DeleteItem(int index) {
@@ -450,11 +502,15 @@ void ListBox::OnVScroll(WPARAM wParam) {
     case SB_LINEDOWN:
       SetTop(top + 1);
       break;
+    // A page is what the bar reports as nPage: the rows that fit whole from the top row, so
+    // the first row below them comes to the top. Going up, the rows that fit whole above the
+    // top row take the page (the same count while rows share one height), so that Page Up
+    // after Page Down comes back where it started in a variable box too.
     case SB_PAGEUP:
-      SetTop(top - std::max(RowsFittingUp(Rows(), top, height) - 1, 1));
+      SetTop(top - std::max(RowsFittingUp(Rows(), top - 1, height), 1));
       break;
     case SB_PAGEDOWN:
-      SetTop(top + std::max(RowsFittingDown(Rows(), top, height) - 1, 1));
+      SetTop(top + std::max(RowsFittingDown(Rows(), top, height), 1));
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
@@ -804,8 +860,24 @@ void ListBox::OnMouseMove(POINT p, WPARAM keys) {
     row = NearestRow(Rows(), top, client, p).row;
   }
   const bool outside = p.y < 0 || p.y >= client.cy;
+  dragPoint_ = p;
+  if (outside != autoScrolling_) {
+    autoScrolling_ = outside;
+    if (outside)
+      SetTimer(hwnd_, kAutoScrollTimer, kAutoScrollMs, nullptr);
+    else
+      KillTimer(hwnd_, kAutoScrollTimer);
+  }
   Act([&] { return drag_.Extend(model_, row); }, outside ? Reveal::Wholly : Reveal::Partly,
       Tell::OnChange);
+}
+
+void ListBox::StopTracking() {
+  tracking_ = false;
+  if (autoScrolling_) {
+    autoScrolling_ = false;
+    KillTimer(hwnd_, kAutoScrollTimer);
+  }
 }
 
 // The drop-down list of a combo box follows the pointer (the hot item is the selected one) and
@@ -935,9 +1007,20 @@ LRESULT ListBox::GetText(int index, char* buffer) const {
   return static_cast<LRESULT>(text.size());
 }
 
-LRESULT ListBox::Find(int start, LPARAM what, bool exact) const {
+LRESULT ListBox::Find(int start, LPARAM what, bool exact) {
   int found;
-  if (!hasStrings_) {
+  if (!hasStrings_ && (style_ & LBS_SORT)) {
+    // As documented, the owner decides which item matches: the first, from the item after
+    // `start` round to it, that it sorts alike with the one searched for.
+    found = -1;
+    const int count = model_.Count();
+    const int from = start >= 0 && start < count ? start + 1 : 0;
+    for (int i = 0; i < count && found < 0; ++i) {
+      const int row = (from + i) % count;
+      if (CompareWithOwner(static_cast<ULONG_PTR>(what), row) == 0) found = row;
+      if (!IsWindow(hwnd_) || count != model_.Count()) return LB_ERR;
+    }
+  } else if (!hasStrings_) {
     found = model_.FindData(start, static_cast<ULONG_PTR>(what));
   } else {
     if (!what) return LB_ERR;
@@ -955,14 +1038,14 @@ LRESULT ListBox::GetSelItems(int max, int* out) const {
   return n;
 }
 
-// Tab stops come in dialog units, four to an average character. Rows are drawn with evenly spaced
-// stops, so only the first distance counts and it is rounded to whole characters; without
-// stops the distance is the documented default of 32 units (8 characters).
+// Tab stops come in quarters of the font's average character (dialog units). No stops gives the
+// default distance, one a distance repeated, more the stops themselves, which must rise: stops
+// that do not (or are not positive) are refused with FALSE and the old ones stay.
 LRESULT ListBox::SetTabStops(int count, const int* stops) {
   if (!(style_ & LBS_USETABSTOPS) || count < 0 || (count > 0 && !stops)) return FALSE;
-  const int units = count == 0 ? 32 : stops[0];
-  if (units <= 0) return FALSE;
-  tabChars_ = std::clamp((units + 2) / 4, 1, 255);
+  for (int i = 0; i < count; ++i)
+    if (stops[i] <= 0 || (i > 0 && stops[i] <= stops[i - 1])) return FALSE;
+  tabStops_.assign(stops, stops + count);
   if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
   return TRUE;
 }
@@ -1001,7 +1084,7 @@ void ListBox::OnFocus(bool gained) {
   const Shown before = Snapshot();
   focused_ = gained;
   if (!gained && tracking_) {
-    tracking_ = false;
+    StopTracking();
     if (GetCapture() == hwnd_) ReleaseCapture();
   }
   RepaintChanges(before);
@@ -1040,13 +1123,8 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       UpdateHorizontalBar();
       return 0;
 
-    case LB_ADDSTRING: {
-      const bool sorted = (style_ & LBS_SORT) && hasStrings_;
-      const int at =
-          sorted ? model_.SortedPosition(lParam ? reinterpret_cast<const char*>(lParam) : "", fold_)
-                 : model_.Count();
-      return InsertItem(at, lParam);
-    }
+    case LB_ADDSTRING:
+      return AddItem(lParam);
     case LB_INSERTSTRING:
       if (index < -1 || index > model_.Count()) return LB_ERR;
       return InsertItem(index == -1 ? model_.Count() : index, lParam);
@@ -1214,12 +1292,16 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (comboOwner_) {
         OnComboListMouse(msg, PointOf(lParam));
       } else if (tracking_) {
-        tracking_ = false;
+        StopTracking();
         if (GetCapture() == hwnd_) ReleaseCapture();
       }
       return 0;
     case WM_CAPTURECHANGED:
-      tracking_ = false;
+      StopTracking();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kAutoScrollTimer) break;
+      if (tracking_ && autoScrolling_) OnMouseMove(dragPoint_, MK_LBUTTON);
       return 0;
     case WM_MOUSEWHEEL:
       OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));

@@ -10,6 +10,14 @@
 //   items are preset to before they are measured, and LB_GETITEMHEIGHT(0) reads it back.
 // - LB_GETITEMRECT accepts index 0 of an empty box (the rectangle its focus is shown in).
 // - LB_ITEMFROMPOINT answers LB_ERR for an empty box.
+// - SB_PAGEDOWN moves the top row by the bar's nPage; SB_PAGEUP by the rows that fit whole
+//   above the top row (the same while rows share one height).
+// - A sorted owner-drawn box without strings asks WM_COMPAREITEM (locale 0x0409) in a binary
+//   search, for LB_ADDSTRING, and one item after another for LB_FINDSTRING(EXACT); a new item
+//   goes after those it sorts alike with.
+// - Tab stops default to 32 quarters of an average character; past the last of several stops a
+//   tab is as wide as a space. Stops that do not rise are refused.
+// - A drag held above or below the box scrolls a row every 50 ms (a timer while captured).
 // - LB_SETSEL with an index moves the caret there and scrolls it into view; -1 does neither.
 // - LB_SETCARETINDEX on a single-selection box works only while nothing is selected (LB_ERR
 //   otherwise), as documented. On multiple-selection boxes LB_GETCURSEL answers the caret.

@@ -1,5 +1,7 @@
 #include "win32/controls/ListBoxPainter.h"
 
+#include <algorithm>
+
 #include "win32/controls/ControlLook.h"
 
 namespace win32::controls {
@@ -8,6 +10,14 @@ namespace {
 
 // Room between the row's left edge and its text, clear of the focus rectangle.
 constexpr int kTextInset = 2;
+// Between default tab stops, in quarters of an average character. The style's documentation
+// gives 32 (eight characters); LB_SETTABSTOPS's says two units, which would make a tab narrower
+// than a space, and is taken for a slip.
+constexpr int kDefaultTabStop = 32;
+
+int QuartersToPixels(int quarters, int averageChar) {
+  return (quarters * averageChar + 2) / 4;
+}
 
 }  // namespace
 
@@ -70,10 +80,52 @@ void ListBoxPainter::DrawRow(const ListBoxModel& model, int row, const RECT& rc,
   const std::string_view text = model.Text(row);
   RECT textRect = rc;
   textRect.left += kTextInset;
-  DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &textRect,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
-                (look_.expandTabs ? DT_EXPANDTABS | DT_TABSTOP | (look_.tabChars << 8) : 0));
+  if (look_.expandTabs && text.find('\t') != std::string_view::npos)
+    DrawTabbedText(text, textRect);
+  else
+    DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &textRect,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   if (state & ODS_FOCUS) DrawFocusRect(dc_, &rc);
+}
+
+// Stops count from where the text starts. Past the last of several stops the documentation
+// says nothing; a tab there moves on as a space does, so that the text still reads apart.
+int ListBoxPainter::NextTabStop(int x, int averageChar, int space) const {
+  if (look_.tabStops.size() <= 1) {
+    const int quarters = look_.tabStops.empty() ? kDefaultTabStop : look_.tabStops[0];
+    const int distance = std::max(QuartersToPixels(quarters, averageChar), 1);
+    return (x / distance + 1) * distance;
+  }
+  for (const int quarters : look_.tabStops) {
+    const int stop = QuartersToPixels(quarters, averageChar);
+    if (stop > x) return stop;
+  }
+  return x + space;
+}
+
+// One line, centred in the row like the rows without tabs, clipped to the row.
+void ListBoxPainter::DrawTabbedText(std::string_view text, const RECT& rc) {
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc_, &tm);
+  SIZE space{};
+  GetTextExtentPoint32A(dc_, " ", 1, &space);
+  const int y = rc.top + (rc.bottom - rc.top - tm.tmHeight) / 2;
+  int x = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = text.find('\t', start);
+    const std::string_view piece =
+        text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    if (!piece.empty()) {
+      ExtTextOutA(dc_, rc.left + x, y, ETO_CLIPPED, &rc, piece.data(),
+                  static_cast<UINT>(piece.size()), nullptr);
+      SIZE size{};
+      GetTextExtentPoint32A(dc_, piece.data(), static_cast<int>(piece.size()), &size);
+      x += size.cx;
+    }
+    if (tab == std::string_view::npos || rc.left + x >= rc.right) break;
+    x = NextTabStop(x, tm.tmAveCharWidth, space.cx);
+    start = tab + 1;
+  }
 }
 
 void ListBoxPainter::DrawEmptyFocus(const RECT& rc, bool focused) {

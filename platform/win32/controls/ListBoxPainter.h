@@ -6,6 +6,9 @@
 // rectangle with XOR on ODA_FOCUS show exactly one.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "win32/Win32.h"
 #include "win32/WinUser.h"
 #include "win32/controls/ListBoxModel.h"
@@ -21,7 +24,9 @@ struct ListBoxLook {
   bool focused = false;  // the caret row (or an empty box) shows the focus
   bool enabled = true;
   bool expandTabs = false;
-  int tabChars = 8;  // characters between tab stops (LB_SETTABSTOPS, rounded to characters)
+  // LB_SETTABSTOPS, in quarters of the font's average character: none for the default
+  // distance, one for stops that distance apart, more for stops at each of them.
+  std::span<const int> tabStops;
 };
 
 // The state WM_DRAWITEM reports for a row apart from the focus: ODS_SELECTED, ODS_DISABLED.
@@ -49,6 +54,8 @@ class ListBoxPainter {
 
  private:
   void SendDrawItem(UINT itemId, UINT action, UINT state, const RECT& rc, ULONG_PTR data);
+  void DrawTabbedText(std::string_view text, const RECT& rc);
+  int NextTabStop(int x, int averageChar, int space) const;
 
   const ListBoxLook& look_;
   HDC dc_;

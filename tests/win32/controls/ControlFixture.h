@@ -55,6 +55,9 @@ struct Recorder {
   COLORREF drawColor = RGB(0, 128, 0);
   // Draws the focus as owners commonly do: ODA_FOCUS only inverts a focus rectangle.
   bool focusByXor = false;
+  // WM_COMPAREITEM's answer; every request is kept in `compares`.
+  std::function<int(const COMPAREITEMSTRUCT&)> compare;
+  std::vector<COMPAREITEMSTRUCT> compares;
   // WM_VKEYTOITEM's answer (virtual key, caret); null gives the default (-1).
   std::function<LRESULT(WORD vk, WORD caret)> vkeyToItem;
   // Extra work after a WM_COMMAND has been recorded.
@@ -72,6 +75,7 @@ struct Recorder {
     draws.clear();
     commands.clear();
     deletes.clear();
+    compares.clear();
   }
 };
 
@@ -103,6 +107,11 @@ inline LRESULT RecordingParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         const auto* dis = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
         rec->deletes.push_back({dis->CtlType, dis->itemID, dis->hwndItem, dis->itemData});
         return TRUE;
+      }
+      case WM_COMPAREITEM: {
+        const auto* cis = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
+        rec->compares.push_back(*cis);
+        return rec->compare ? rec->compare(*cis) : 0;
       }
       case WM_VKEYTOITEM:
         if (rec->vkeyToItem) return rec->vkeyToItem(LOWORD(wParam), HIWORD(wParam));

@@ -231,9 +231,17 @@ TEST_F(ListBoxInputTest, ScrollingByWholeRows) {
     WORD request;
     int top;
   };
-  const Step steps[] = {{SB_LINEDOWN, 1},    {SB_PAGEDOWN, page},   {SB_LINEUP, page - 1},
-                        {SB_BOTTOM, maxTop}, {SB_LINEDOWN, maxTop}, {SB_PAGEUP, maxTop - page + 1},
-                        {SB_TOP, 0},         {SB_LINEUP, 0}};
+  // A page is the bar's nPage: the first row below the page comes to the top.
+  const Step steps[] = {{SB_LINEDOWN, 1},
+                        {SB_PAGEDOWN, 1 + page},
+                        {SB_LINEUP, page},
+                        {SB_PAGEUP, 0},
+                        {SB_BOTTOM, maxTop},
+                        {SB_LINEDOWN, maxTop},
+                        {SB_PAGEUP, maxTop - page},
+                        {SB_PAGEDOWN, maxTop},
+                        {SB_TOP, 0},
+                        {SB_LINEUP, 0}};
   for (const Step& s : steps) {
     SendMessageA(lb, WM_VSCROLL, s.request, 0);
     EXPECT_EQ(top(), s.top) << "request " << s.request;
@@ -290,12 +298,31 @@ TEST_F(ListBoxInputTest, DraggingBelowTheBoxScrollsAndSelects) {
   Run();
   EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), page + 1);
   EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), 2);
+  // Held still, the pointer scrolls on: a row each time the box's timer comes round.
+  for (int i = 0; i < 3; ++i) {
+    Host().AdvanceClock(1000);
+    Run();
+  }
+  EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), 5);
+  EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), page + 4);
   MoveMouseTo(lb, {5, -10});
   Run();
-  EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), 4);
+  Host().AdvanceClock(1000);
+  Run();
+  EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), 3);
+  MoveMouseTo(lb, {5, 5});  // back inside: the scrolling stops
+  Host().AdvanceClock(1000);
+  Run();
+  EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), 3);
+  MoveMouseTo(lb, {5, -10});
   MouseUpAt(lb, {5, -10});
   Run();
   EXPECT_EQ(GetCapture(), nullptr);
+  const LRESULT released = SendMessageA(lb, LB_GETTOPINDEX, 0, 0);
+  Host().AdvanceClock(1000);
+  Run();
+  EXPECT_EQ(SendMessageA(lb, LB_GETTOPINDEX, 0, 0), released);  // nor after the release
 }
 
 TEST_F(ListBoxInputTest, OwnerCanTakeOrRedirectKeys) {

@@ -159,6 +159,54 @@ TEST_F(ListBoxMessagesTest, TextAndSortedInsertion) {
   EXPECT_EQ(Send(lb, LB_INSERTSTRING, 0, Text("zebra")), 0);  // LB_INSERTSTRING ignores sorting
 }
 
+// Without strings the owner orders a sorted box: each new item is compared (as item 1, not yet
+// in the box) with items already there, and goes after those it sorts alike with. LB_FINDSTRING
+// asks the owner too.
+TEST_F(ListBoxMessagesTest, SortedBoxWithoutStringsAsksTheOwner) {
+  HWND lb = nullptr;
+  int mismatches = 0;  // itemData2 other than the data of item itemID2 at the time of asking
+  rec_.compare = [&](const COMPAREITEMSTRUCT& c) {
+    mismatches += static_cast<LRESULT>(c.itemData2) != Send(lb, LB_GETITEMDATA, c.itemID2);
+    return c.itemData1 / 10 < c.itemData2 / 10 ? -1 : (c.itemData1 / 10 > c.itemData2 / 10 ? 1 : 0);
+  };
+  lb = Create(WC_LISTBOXA, LBS_OWNERDRAWFIXED | LBS_SORT | LBS_NOINTEGRALHEIGHT, {10, 10, 150, 110},
+              7);
+  struct Step {
+    LPARAM data;
+    LRESULT index;
+  };
+  const Step steps[] = {{50, 0}, {20, 0}, {90, 2}, {51, 2}, {10, 0}, {55, 4}, {99, 6}};
+  for (const Step& s : steps) {
+    rec_.compares.clear();
+    EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, s.data), s.index) << s.data;
+    for (const COMPAREITEMSTRUCT& c : rec_.compares) {
+      EXPECT_EQ(c.CtlType, static_cast<UINT>(ODT_LISTBOX));
+      EXPECT_EQ(c.CtlID, 7u);
+      EXPECT_EQ(c.hwndItem, lb);
+      EXPECT_EQ(c.itemID1, static_cast<UINT>(-1));
+      EXPECT_EQ(c.itemData1, static_cast<ULONG_PTR>(s.data));
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  std::vector<LRESULT> order;
+  for (int i = 0; i < Send(lb, LB_GETCOUNT); ++i) order.push_back(Send(lb, LB_GETITEMDATA, i));
+  EXPECT_EQ(order, (std::vector<LRESULT>{10, 20, 50, 51, 55, 90, 99}));
+  // A binary search: never more than about log2(count) + 1 questions for one item.
+  rec_.compares.clear();
+  Send(lb, LB_ADDSTRING, 0, 30);
+  EXPECT_LE(rec_.compares.size(), 4u);
+  EXPECT_EQ(Send(lb, LB_FINDSTRING, static_cast<WPARAM>(-1), 57), 3);  // the first of the 50s
+  EXPECT_EQ(Send(lb, LB_FINDSTRING, 3, 57), 4);                        // after the start item
+  EXPECT_EQ(Send(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), 41), LB_ERR);
+  // An owner that destroys the box while it answers gets LB_ERR, not a crash.
+  rec_.compare = [lb](const COMPAREITEMSTRUCT&) {
+    DestroyWindow(lb);
+    return 1;
+  };
+  EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, 60), LB_ERR);
+  EXPECT_FALSE(IsWindow(lb));
+}
+
 TEST_F(ListBoxMessagesTest, OwnerDrawWithoutStringsKeepsItemData) {
   const HWND lb =
       Create(WC_LISTBOXA, LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, {10, 10, 150, 110});

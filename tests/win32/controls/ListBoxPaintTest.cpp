@@ -229,6 +229,56 @@ TEST_F(ListBoxPaintTest, RedrawOffHoldsPaintingBackUntilItIsOn) {
   EXPECT_TRUE(rec_.draws.empty());
 }
 
+// Tabs expand to stops in quarters of the font's average character, counted from where the text
+// starts: the default every 32, one stop repeated, several stops each once, and a space's width
+// past the last of several.
+TEST_F(ListBoxPaintTest, TabStopsPlaceTheTextAfterATab) {
+  const HWND lb = Create(WC_LISTBOXA, LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, {10, 10, 400, 200});
+  for (const char* s : {"X", "\tX", "\t\tX", "\t\t\tX"}) Add(lb, s);
+  const int row = static_cast<int>(Send(lb, LB_GETITEMHEIGHT, 0));
+  const HDC dc = GetDC(lb);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));  // the box's font: it was given none
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SIZE space{};
+  GetTextExtentPoint32A(dc, " ", 1, &space);
+  ReleaseDC(lb, dc);
+  const int ave = tm.tmAveCharWidth;
+  // Where the X of `item` starts, relative to where the X of the plain row starts.
+  auto offset = [&](int item) {
+    const auto firstInk = [&](int r) {
+      for (int x = 0; x < 390; ++x)
+        for (int y = r * row; y < (r + 1) * row; ++y)
+          if (Pixel(lb, {x, y}) != GetSysColor(COLOR_WINDOW)) return x;
+      return -1;
+    };
+    InvalidateRect(lb, nullptr, TRUE);
+    Run();
+    return firstInk(item) - firstInk(0);
+  };
+  const auto px = [&](int quarters) { return (quarters * ave + 2) / 4; };
+  EXPECT_EQ(offset(1), px(32)) << "the default: every 32 quarters";
+  EXPECT_EQ(offset(2), 2 * px(32));
+  const int one[] = {12};
+  EXPECT_EQ(Send(lb, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(one)), TRUE);
+  EXPECT_EQ(offset(2), 2 * px(12)) << "one stop: that distance over and over";
+  const int several[] = {16, 40};
+  EXPECT_EQ(Send(lb, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(several)), TRUE);
+  EXPECT_EQ(offset(1), px(16));
+  EXPECT_EQ(offset(2), px(40));
+  EXPECT_EQ(offset(3), px(40) + space.cx) << "past the last stop: a space";
+  const int backwards[] = {40, 16};
+  EXPECT_EQ(Send(lb, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(backwards)), FALSE);
+  EXPECT_EQ(Send(lb, LB_SETTABSTOPS, 1, 0), FALSE);
+  EXPECT_EQ(offset(2), px(40)) << "refused stops leave the old ones";
+  EXPECT_EQ(Send(lb, LB_SETTABSTOPS, 0, 0), TRUE);
+  EXPECT_EQ(offset(1), px(32)) << "no stops: the default again";
+
+  const HWND plain = Create(WC_LISTBOXA, LBS_NOINTEGRALHEIGHT, {10, 210, 400, 300}, 2);
+  EXPECT_EQ(Send(plain, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(one)), FALSE)
+      << "only with LBS_USETABSTOPS";
+}
+
 class StandardPixelsTest : public ControlTest {
  protected:
   void SetUp() override {
