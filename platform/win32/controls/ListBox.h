@@ -30,7 +30,7 @@
 // - Rows whose selection or focus changes are redrawn at once through GetDC, one WM_DRAWITEM
 //   each (ODA_SELECT when the selection changed, else ODA_FOCUS), rows losing a state first.
 // - Without LBS_NOINTEGRALHEIGHT (and unless variable), the window height snaps down to whole
-//   rows whenever it is sized. LBS_NODATA and WM_DELETEITEM are not supported.
+//   rows whenever it is sized. LBS_NODATA is not supported.
 // - LBS_MULTICOLUMN (geometry in ListBoxColumns): rows share one height (a variable owner-drawn
 //   box is a fixed one, measured once); until LB_SETCOLUMNWIDTH a column is as wide as the
 //   client area. LB_SETCOLUMNWIDTH answers LB_OKAY, or LB_ERR for 0 and widths above 32767
