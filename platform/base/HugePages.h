@@ -111,4 +111,13 @@ struct HugePageAllocator {
 template <class T>
 using HugePageVector = std::vector<T, HugePageAllocator<T>>;
 
+// Grows `v`'s capacity, geometrically as push_back would, so that one more element fits without
+// an allocation: what must not fail halfway (an insert into several arrays that belong together)
+// allocates everything first, then inserts. May throw std::bad_alloc; `v` is unchanged then.
+template <class Vector>
+void GrowForOneMore(Vector& v) {
+  if (v.size() < v.capacity()) return;
+  v.reserve(v.size() < 8 ? 8 : v.size() * 2);
+}
+
 }  // namespace zest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,13 @@ class ListBox final : public ControlInstance {
                  reinterpret_cast<LPARAM>(hwnd_));
   }
 
+  // A request the box has no memory for: the owner hears LBN_ERRSPACE (with or without
+  // LBS_NOTIFY) and the caller gets LB_ERRSPACE; the box is as it was.
+  LRESULT OutOfSpace() {
+    Notify(LBN_ERRSPACE);
+    return LB_ERRSPACE;
+  }
+
   // Creation and items.
   void MeasureFixedHeight();
   int Measure(int row);
@@ -315,15 +323,34 @@ LRESULT ListBox::InsertItem(int index, LPARAM lParam) {
   } else {
     data = static_cast<ULONG_PTR>(lParam);
   }
-  index = model_.Insert(index, text, data, Rows().DefaultHeight());
-  if (index < 0) return LB_ERRSPACE;
-  // The item exists while it is measured, so the owner may read it back.
-  if (variable_) {
-    const int height = Measure(index);
-    if (model_.Valid(index)) model_.Heights().Set(index, height);
+  try {
+    index = model_.Insert(index, text, data, Rows().DefaultHeight());
+  } catch (const std::bad_alloc&) {
+    index = -1;  // the model is as it was
   }
-  // A new row never lowers the largest top row, so the top row needs no clamping.
-  RowsChangedFrom(index, false);
+  if (index < 0) return OutOfSpace();
+  const int top = model_.TopIndex();
+  try {
+    // The item exists while it is measured, so the owner may read it back.
+    if (variable_) {
+      const int height = Measure(index);
+      if (model_.Valid(index)) model_.Heights().Set(index, height);
+    }
+    // A new row never lowers the largest top row, so the top row needs no clamping.
+    RowsChangedFrom(index, false);
+  } catch (const std::bad_alloc&) {
+    // The bookkeeping after the insert ran out of memory: the item goes again, so that the
+    // box is as it was (an erase allocates nothing) and the caller hears LB_ERRSPACE.
+    if (!IsWindow(hwnd_)) return LB_ERRSPACE;
+    model_.Erase(index);
+    model_.SetTopIndex(top);
+    try {
+      RowsChangedFrom(index, true);
+    } catch (const std::bad_alloc&) {
+      InvalidateRect(hwnd_, nullptr, TRUE);  // the whole box, if even that can be had
+    }
+    return OutOfSpace();
+  }
   return index;
 }
 
@@ -1136,7 +1163,7 @@ LRESULT ListBox::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case LB_INITSTORAGE:
       // Room for wParam more items with lParam characters of text in all.
       if (!model_.Reserve(static_cast<std::size_t>(wParam), static_cast<std::size_t>(lParam)))
-        return LB_ERRSPACE;
+        return OutOfSpace();
       return static_cast<LRESULT>(model_.Count() + static_cast<LRESULT>(wParam));
     case LB_GETCOUNT:
       return model_.Count();

@@ -63,12 +63,28 @@ int ListBoxModel::Insert(int index, std::string_view text, ULONG_PTR data, int h
     CompactTexts();
     if (text.size() + 1 > kMaxChars - chars_.size()) return -1;
   }
+  // All or nothing: every array that grows gets its room first, so that an allocation that
+  // fails (std::bad_alloc, for the caller to report) leaves the box exactly as it was; the
+  // inserts below then allocate nothing.
+  const bool withData = !data_.empty() || data != 0;
+  zest::GrowForOneMore(starts_);
+  if (chars_.capacity() - chars_.size() < text.size() + 1)
+    chars_.reserve(std::max(chars_.size() + text.size() + 1, chars_.size() * 2));
+  if (withData) {
+    if (data_.empty())
+      data_.reserve(starts_.size() + 1);
+    else
+      zest::GrowForOneMore(data_);
+  }
+  if (MultiSelect()) zest::GrowForOneMore(selected_);
+  heights_.MakeRoomForOne();
+
   const bool wasEmpty = starts_.empty();
   index = std::clamp(index, 0, Count());
   starts_.insert(starts_.begin() + index, static_cast<std::uint32_t>(chars_.size()));
   chars_.insert(chars_.end(), text.begin(), text.end());
   chars_.push_back('\0');
-  if (!data_.empty() || data != 0) {
+  if (withData) {
     if (data_.empty()) data_.assign(starts_.size() - 1, 0);
     data_.insert(data_.begin() + index, data);
   }
@@ -86,10 +102,23 @@ bool ListBoxModel::Erase(int index) {
     if (Selected(index)) --selectedCount_;
     selected_.erase(selected_.begin() + index);
   }
-  deadChars_ += Text(index).size() + 1;
+  // The text last added is given back at once (an insert undone); any other is compacted away
+  // later. Either way nothing is allocated here.
+  const std::size_t start = starts_[static_cast<std::size_t>(index)];
+  const std::size_t length = Text(index).size() + 1;
+  if (start + length == chars_.size())
+    chars_.resize(start);
+  else
+    deadChars_ += length;
   starts_.erase(starts_.begin() + index);
   if (!data_.empty()) data_.erase(data_.begin() + index);
-  if (deadChars_ > 4096 && deadChars_ > chars_.size() / 2) CompactTexts();
+  if (deadChars_ > 4096 && deadChars_ > chars_.size() / 2) {
+    try {
+      CompactTexts();
+    } catch (const std::bad_alloc&) {
+      // Compacting only saves memory: without the memory for it, the dead texts stay a while.
+    }
+  }
   heights_.Erase(index);
   const int count = Count();
   if (curSel_ == index) {

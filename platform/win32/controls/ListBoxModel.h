@@ -60,7 +60,8 @@ class ListBoxModel {
   // them allocates nothing more. False when that much does not fit.
   bool Reserve(std::size_t items, std::size_t textBytes);
   // Inserts before `index` (clamped to [0, Count()]); returns the index used, or -1 when the
-  // texts would outgrow what the model can address (nothing changes then).
+  // texts would outgrow what the model can address. All or nothing: when it returns -1 or throws
+  // std::bad_alloc, nothing has changed.
   int Insert(int index, std::string_view text, ULONG_PTR data, int height);
   bool Erase(int index);
   // Storage::Keep leaves the arrays' storage for the items that come next (see ListBox's

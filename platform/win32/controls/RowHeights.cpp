@@ -63,13 +63,19 @@ void RowHeights::Clear() {
   count_ = 0;
   heights_.clear();
   tree_.assign(1, 0);
-  // MUT built_ = 0;
+  built_ = 0;
 }
 
 void RowHeights::ReleaseStorage() {
   if (count_ > 0) return;
   decltype(heights_)().swap(heights_);
   decltype(tree_)(1, 0).swap(tree_);
+}
+
+void RowHeights::MakeRoomForOne() {
+  if (kind_ != Kind::Variable) return;
+  zest::GrowForOneMore(heights_);
+  if (count_ % kBlock == 0) zest::GrowForOneMore(tree_);
 }
 
 void RowHeights::Reserve(std::size_t rows) {

@@ -37,6 +37,8 @@ class RowHeights {
   void ReleaseStorage();  // gives back the storage an empty list kept
   // Makes room for `rows` more rows.
   void Reserve(std::size_t rows);
+  // Makes sure the next Insert allocates nothing (so it cannot fail); may throw std::bad_alloc.
+  void MakeRoomForOne();
 
   // Sum of the heights of the rows before `row` (row is clamped to [0, Count()]).
   std::int64_t Top(int row) const;
