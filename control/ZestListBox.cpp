@@ -1,5 +1,6 @@
 #include "control/ZestListBox.h"
 
+#include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "control/ZestBlockArena.h"
 #include "control/ZestListBoxLayout.h"
@@ -32,7 +33,7 @@ constexpr int kMinRowHeight = 1;
 constexpr int kMaxRowHeight = 255;
 
 int RowHeightOf(int Value) {
-  return std::clamp(Value, kMinRowHeight, kMaxRowHeight);
+  return zest::ClampInt(Value, kMinRowHeight, kMaxRowHeight);
 }
 
 }  // namespace
@@ -269,14 +270,14 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
   const int X = Dest.X, Y = Dest.Y, W = Dest.Width, H = Dest.Height;
   const int SX = Source.X, SY = Source.Y, SW = Source.Width, SH = Source.Height;
   const int MX = MarginX, MY = MarginY, DX = DestMarginX, DY = DestMarginY;
-  const long long mx = MX, my = MY, dx = DX,
-                  dy = DY;  // negated and doubled without leaving the range
-  const int XR = ZestSaturatedSum(X, W, -dx), SXR = ZestSaturatedSum(SX, SW, -mx);
-  const int YB = ZestSaturatedSum(Y, H, -dy), SYB = ZestSaturatedSum(SY, SH, -my);
-  const int XM = ZestSaturatedSum(X, dx), SXM = ZestSaturatedSum(SX, mx);
-  const int YM = ZestSaturatedSum(Y, dy), SYM = ZestSaturatedSum(SY, my);
-  const int WM = ZestSaturatedSum(W, -2 * dx), SWM = ZestSaturatedSum(SW, -2 * mx);
-  const int HM = ZestSaturatedSum(H, -2 * dy), SHM = ZestSaturatedSum(SH, -2 * my);
+  const std::int64_t mx = MX, my = MY, dx = DX,
+                     dy = DY;  // negated and doubled without leaving the range
+  const int XR = zest::SaturatedSum(X, W, -dx), SXR = zest::SaturatedSum(SX, SW, -mx);
+  const int YB = zest::SaturatedSum(Y, H, -dy), SYB = zest::SaturatedSum(SY, SH, -my);
+  const int XM = zest::SaturatedSum(X, dx), SXM = zest::SaturatedSum(SX, mx);
+  const int YM = zest::SaturatedSum(Y, dy), SYM = zest::SaturatedSum(SY, my);
+  const int WM = zest::SaturatedSum(W, -2 * dx), SWM = zest::SaturatedSum(SW, -2 * mx);
+  const int HM = zest::SaturatedSum(H, -2 * dy), SHM = zest::SaturatedSum(SH, -2 * my);
   // Corners are copied 1:1 unless the destination's are of another size.
   const bool corners = DX != MX || DY != MY;
   return {{

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 
@@ -59,8 +60,7 @@ TControl::~TControl() {
 // ---- Geometry ---------------------------------------------------------------------------------
 
 int TControl::SaturatedInt(std::int64_t Value) {
-  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return zest::SaturateInt(Value);
 }
 
 int TControl::FittedExtent(int Origin, int Extent) {

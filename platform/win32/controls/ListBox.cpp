@@ -1,10 +1,12 @@
 #include "win32/controls/ListBox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/Saturate.h"
 #include "win32/Win32.h"
 #include "win32/controls/CaseFold.h"
 #include "win32/controls/ControlInstance.h"
@@ -869,7 +871,8 @@ LRESULT ListBox::SetTabStops(int count, const int* stops) {
   if (!(style_ & LBS_USETABSTOPS) || count < 0 || (count > 0 && !stops)) return FALSE;
   const int units = count == 0 ? 32 : stops[0];
   if (units <= 0) return FALSE;
-  tabChars_ = std::clamp((units + 2) / 4, 1, 255);
+  // Rounded in 64 bits: the stop is the caller's, up to INT_MAX.
+  tabChars_ = zest::ClampInt((std::int64_t{units} + 2) / 4, 1, 255);
   if (CanDraw()) InvalidateRect(hwnd_, nullptr, TRUE);
   return TRUE;
 }
