@@ -444,9 +444,9 @@ void TZestListBox::SetExFont(TFont* Value) {
 // components share one free-notification link, so it is dropped only when neither refers to the
 // other any more.
 void TZestListBox::SetPrototype(TZestListBox* Value) {
-  if (FPrototype && FPrototype != Value && FPrototype != this && FPrototype->FPrototype != this)
-    FPrototype->RemoveFreeNotification(this);
+  TZestListBox* const old = FPrototype;
   FPrototype = Value;
+  if (old != Value) ReleaseFreeNotification(old);
   if (!Value) return;
   if (Value != this) Value->FreeNotification(this);
   SetColor(Value->Color());
@@ -457,6 +457,10 @@ void TZestListBox::SetPrototype(TZestListBox* Value) {
 void TZestListBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListBox::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FPrototype) FPrototype = nullptr;
+}
+
+bool TZestListBox::RefersTo(const TComponent* AComponent) const {
+  return AComponent == FPrototype || TCustomListBox::RefersTo(AComponent);
 }
 
 // The inherited step runs first (it ends the loading state and applies anchors); the base row

@@ -306,6 +306,12 @@ class TComponent : public TPersistent {
   // Reads this component's stored properties and children (Reader.ReadData).
   virtual void ReadState(TReader& Reader);
   virtual void ValidateRename(TComponent* AComponent, const AnsiString& CurName,
+  // Whether a property of this component (PopupMenu, FocusControl, ...) names AComponent. A
+  // class with such properties adds its own to the inherited answer.
+  virtual bool RefersTo(const TComponent* AComponent) const;
+  // A property no longer names Old: the free-notification link with it goes, unless another
+  // reference on either side still needs it (the link is one for both directions).
+  void ReleaseFreeNotification(TComponent* Old);
                               const AnsiString& NewName);
   virtual void ChangeName(const AnsiString& NewName) { FName = NewName; }
   void DefineProperties(TFiler* Filer) override;

@@ -57,6 +57,25 @@ TControl::~TControl() {
   if (FParent) FParent->RemoveControl(this);
 }
 
+// ---- References to other components ----------------------------------------------------------
+
+void TControl::SetPopupMenu(TComponent* Value) {
+  if (Value == FPopupMenu) return;
+  TComponent* const old = FPopupMenu;
+  FPopupMenu = Value;
+  ReleaseFreeNotification(old);
+  if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+bool TControl::RefersTo(const TComponent* AComponent) const {
+  return AComponent == FPopupMenu;
+}
+
 // ---- Geometry ---------------------------------------------------------------------------------
 
 int TControl::SaturatedInt(std::int64_t Value) {
