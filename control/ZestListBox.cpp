@@ -627,12 +627,34 @@ void TZestListBox::ReleaseBuffer() {
   FBuffer->SetHeight(0);
 }
 
+// A row is as wide as the list can be scrolled (ScrollWidth), which may be far wider than the
+// window; the row bitmap covers only the part of it inside the client area, and the row is drawn
+// into it shifted by what lies to the left of that part, so its content stays where it belongs.
 void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected) {
-  const int width = Rect.Right - Rect.Left;
-  const int height = Rect.Bottom - Rect.Top;
-  if (FBuffer->Width() < width || FBuffer->Height() < height)
-    FBuffer->SetSize(std::max(FBuffer->Width(), width), std::max(FBuffer->Height(), height));
+  const zest::ScopeExit release([this] {
+    if (!FPaintingRows) ReleaseBuffer();
+  });
+  const int height = Rect.Height();
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const int shownLeft = std::max<int>(Rect.Left, client.left);
+  const int shownRight = std::min<int>(Rect.Right, client.right);
+  if (shownRight <= shownLeft || height <= 0) return;
+  const int shownWidth = shownRight - shownLeft;
+  // Drawing coordinates go only as far as the window layer's (kCoordLimit either way): a row
+  // wider than that is laid out on the part of it within reach of the shown one, which is all
+  // that can be seen of its ends.
+  constexpr int reach = zest::kCoordLimit / 2;
+  const int rowLeft = std::max(Rect.Left, zest::SaturatedSum(shownLeft, -reach));
+  const int rowRight = std::min(Rect.Right, zest::SaturatedSum(shownRight, reach));
+  const int width = rowRight - rowLeft;
+  if (FBuffer->Width() < shownWidth || FBuffer->Height() < height)
+    FBuffer->SetSize(std::max(FBuffer->Width(), shownWidth), std::max(FBuffer->Height(), height));
   TCanvas* buffer = FBuffer->Canvas();
+  // Row coordinates from here on; the shift goes back before the bitmap is copied out.
+  const HDC bufferDC = buffer->Handle();
+  SetViewportOrgEx(bufferDC, rowLeft - shownLeft, 0, nullptr);
+  const zest::ScopeExit unshift([bufferDC] { SetViewportOrgEx(bufferDC, 0, 0, nullptr); });
 
   // Enlarged pictures and skin corners are smoothed rather than blocky.
   const bool scaled = FScaleM != FScaleD;
@@ -686,8 +708,8 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
     DrawTextA(buffer->Handle(), exText.c_str(), -1, &exTextRect, layout.ExTextFormat);
   }
 
-  BitBlt(Canvas()->Handle(), Rect.Left, Rect.Top, width, height, buffer->Handle(), 0, 0, SRCCOPY);
-  if (!FPaintingRows) ReleaseBuffer();
+  SetViewportOrgEx(bufferDC, 0, 0, nullptr);
+  BitBlt(Canvas()->Handle(), shownLeft, Rect.Top, shownWidth, height, bufferDC, 0, 0, SRCCOPY);
 }
 
 const TClassInfo& TZestListBox::StaticClassInfo() {
