@@ -4,7 +4,7 @@
 // writer) are brought into range once, where they enter; the sums made with them afterwards
 // stop at the ends of the int range instead of wrapping around (which would be undefined).
 //
-//   FBorderWidth = zest::ClampInt(Value, 0, kMaxFrameWidth);
+//   FBorderWidth = zest::ClampInt(Value, 0, zest::kCoordLimit);
 //   r.top = zest::SaturatedSum(r.top, HeaderHeight);
 //
 // Header only, so every layer, down to the window layer's rectangle helpers, can use it.
