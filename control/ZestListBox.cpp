@@ -1,5 +1,6 @@
 #include "control/ZestListBox.h"
 
+#include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "control/ZestBlockArena.h"
 #include "control/ZestListBoxLayout.h"
@@ -32,7 +33,7 @@ constexpr int kMinRowHeight = 1;
 constexpr int kMaxRowHeight = 255;
 
 int RowHeightOf(int Value) {
-  return std::clamp(Value, kMinRowHeight, kMaxRowHeight);
+  return zest::ClampInt(Value, kMinRowHeight, kMaxRowHeight);
 }
 
 }  // namespace
@@ -269,14 +270,14 @@ std::array<TSlicePiece, 9> NineSlicePieces(const TSliceRect& Dest, const TSliceR
   const int X = Dest.X, Y = Dest.Y, W = Dest.Width, H = Dest.Height;
   const int SX = Source.X, SY = Source.Y, SW = Source.Width, SH = Source.Height;
   const int MX = MarginX, MY = MarginY, DX = DestMarginX, DY = DestMarginY;
-  const long long mx = MX, my = MY, dx = DX,
-                  dy = DY;  // negated and doubled without leaving the range
-  const int XR = ZestSaturatedSum(X, W, -dx), SXR = ZestSaturatedSum(SX, SW, -mx);
-  const int YB = ZestSaturatedSum(Y, H, -dy), SYB = ZestSaturatedSum(SY, SH, -my);
-  const int XM = ZestSaturatedSum(X, dx), SXM = ZestSaturatedSum(SX, mx);
-  const int YM = ZestSaturatedSum(Y, dy), SYM = ZestSaturatedSum(SY, my);
-  const int WM = ZestSaturatedSum(W, -2 * dx), SWM = ZestSaturatedSum(SW, -2 * mx);
-  const int HM = ZestSaturatedSum(H, -2 * dy), SHM = ZestSaturatedSum(SH, -2 * my);
+  const std::int64_t mx = MX, my = MY, dx = DX,
+                     dy = DY;  // negated and doubled without leaving the range
+  const int XR = zest::SaturatedSum(X, W, -dx), SXR = zest::SaturatedSum(SX, SW, -mx);
+  const int YB = zest::SaturatedSum(Y, H, -dy), SYB = zest::SaturatedSum(SY, SH, -my);
+  const int XM = zest::SaturatedSum(X, dx), SXM = zest::SaturatedSum(SX, mx);
+  const int YM = zest::SaturatedSum(Y, dy), SYM = zest::SaturatedSum(SY, my);
+  const int WM = zest::SaturatedSum(W, -2 * dx), SWM = zest::SaturatedSum(SW, -2 * mx);
+  const int HM = zest::SaturatedSum(H, -2 * dy), SHM = zest::SaturatedSum(SH, -2 * my);
   // Corners are copied 1:1 unless the destination's are of another size.
   const bool corners = DX != MX || DY != MY;
   return {{
@@ -443,9 +444,9 @@ void TZestListBox::SetExFont(TFont* Value) {
 // components share one free-notification link, so it is dropped only when neither refers to the
 // other any more.
 void TZestListBox::SetPrototype(TZestListBox* Value) {
-  if (FPrototype && FPrototype != Value && FPrototype != this && FPrototype->FPrototype != this)
-    FPrototype->RemoveFreeNotification(this);
+  TZestListBox* const old = FPrototype;
   FPrototype = Value;
+  if (old != Value) ReleaseFreeNotification(old);
   if (!Value) return;
   if (Value != this) Value->FreeNotification(this);
   SetColor(Value->Color());
@@ -456,6 +457,10 @@ void TZestListBox::SetPrototype(TZestListBox* Value) {
 void TZestListBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListBox::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FPrototype) FPrototype = nullptr;
+}
+
+bool TZestListBox::RefersTo(const TComponent* AComponent) const {
+  return AComponent == FPrototype || TCustomListBox::RefersTo(AComponent);
 }
 
 // The inherited step runs first (it ends the loading state and applies anchors); the base row
@@ -622,12 +627,34 @@ void TZestListBox::ReleaseBuffer() {
   FBuffer->SetHeight(0);
 }
 
+// A row is as wide as the list can be scrolled (ScrollWidth), which may be far wider than the
+// window; the row bitmap covers only the part of it inside the client area, and the row is drawn
+// into it shifted by what lies to the left of that part, so its content stays where it belongs.
 void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected) {
-  const int width = Rect.Right - Rect.Left;
-  const int height = Rect.Bottom - Rect.Top;
-  if (FBuffer->Width() < width || FBuffer->Height() < height)
-    FBuffer->SetSize(std::max(FBuffer->Width(), width), std::max(FBuffer->Height(), height));
+  const zest::ScopeExit release([this] {
+    if (!FPaintingRows) ReleaseBuffer();
+  });
+  const int height = Rect.Height();
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const int shownLeft = std::max<int>(Rect.Left, client.left);
+  const int shownRight = std::min<int>(Rect.Right, client.right);
+  if (shownRight <= shownLeft || height <= 0) return;
+  const int shownWidth = shownRight - shownLeft;
+  // Drawing coordinates go only as far as the window layer's (kCoordLimit either way): a row
+  // wider than that is laid out on the part of it within reach of the shown one, which is all
+  // that can be seen of its ends.
+  constexpr int reach = zest::kCoordLimit / 2;
+  const int rowLeft = std::max(Rect.Left, zest::SaturatedSum(shownLeft, -reach));
+  const int rowRight = std::min(Rect.Right, zest::SaturatedSum(shownRight, reach));
+  const int width = rowRight - rowLeft;
+  if (FBuffer->Width() < shownWidth || FBuffer->Height() < height)
+    FBuffer->SetSize(std::max(FBuffer->Width(), shownWidth), std::max(FBuffer->Height(), height));
   TCanvas* buffer = FBuffer->Canvas();
+  // Row coordinates from here on; the shift goes back before the bitmap is copied out.
+  const HDC bufferDC = buffer->Handle();
+  SetViewportOrgEx(bufferDC, rowLeft - shownLeft, 0, nullptr);
+  const zest::ScopeExit unshift([bufferDC] { SetViewportOrgEx(bufferDC, 0, 0, nullptr); });
 
   // Enlarged pictures and skin corners are smoothed rather than blocky.
   const bool scaled = FScaleM != FScaleD;
@@ -681,8 +708,8 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
     DrawTextA(buffer->Handle(), exText.c_str(), -1, &exTextRect, layout.ExTextFormat);
   }
 
-  BitBlt(Canvas()->Handle(), Rect.Left, Rect.Top, width, height, buffer->Handle(), 0, 0, SRCCOPY);
-  if (!FPaintingRows) ReleaseBuffer();
+  SetViewportOrgEx(bufferDC, 0, 0, nullptr);
+  BitBlt(Canvas()->Handle(), shownLeft, Rect.Top, shownWidth, height, bufferDC, 0, 0, SRCCOPY);
 }
 
 const TClassInfo& TZestListBox::StaticClassInfo() {

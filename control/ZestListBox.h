@@ -206,6 +206,7 @@ class TZestListBox : public TCustomListBox {
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  bool RefersTo(const TComponent* AComponent) const override;
   // With the bounds and the font: HeaderHeight, every row's Height and ExHeight, HeaderFont and
   // ExFont; the insets, the picture sizes and the skin's corners are then drawn at this scale.
   void ChangeScale(int M, int D) override;

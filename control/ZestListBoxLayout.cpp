@@ -1,7 +1,8 @@
 #include "control/ZestListBoxLayout.h"
 
+#include "base/Saturate.h"
+
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -17,11 +18,6 @@ UINT AlignmentFormat(TAlignment Alignment) {
 }
 
 }  // namespace
-
-int ZestSaturatedSum(long long a, long long b, long long c) {
-  return static_cast<int>(std::clamp<long long>(a + b + c, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
-}
 
 TZestRowLayout ZestRowLayout(const TZestRowState& State) {
   TZestRowLayout layout;
@@ -51,12 +47,13 @@ TZestRowLayout ZestRowLayout(const TZestRowState& State) {
 
 RECT ZestExTextRect(const TZestRowLayout& Layout, int CaptionHeight) {
   RECT r = Layout.CaptionRect;
-  r.top = ZestSaturatedSum(r.top, static_cast<long long>(CaptionHeight) + Layout.Gap);
+  r.top = zest::SaturatedSum(r.top, std::int64_t{CaptionHeight} + Layout.Gap);
   return r;
 }
 
 RECT ZestHeaderBandRect(int WindowWidth, int HeaderHeight, int BandInset) {
-  return {BandInset, BandInset, WindowWidth - BandInset, ZestSaturatedSum(HeaderHeight, BandInset)};
+  return {BandInset, BandInset, WindowWidth - BandInset,
+          zest::SaturatedSum(HeaderHeight, BandInset)};
 }
 
 RECT ZestHeaderTextRect(int WindowWidth, int HeaderHeight, int BandInset, int TextInset) {
@@ -72,12 +69,12 @@ UINT ZestHeaderTextFormat(TAlignment Alignment) {
 
 RECT ZestClientBelowBand(const RECT& Proposed, int HeaderHeight) {
   RECT r = Proposed;
-  r.top = ZestSaturatedSum(r.top, HeaderHeight);
+  r.top = zest::SaturatedSum(r.top, HeaderHeight);
   return r;
 }
 
 RECT ZestBackgroundRect(const RECT& Client, int LastRowBottom) {
   RECT r = Client;
-  r.top = std::min<LONG>(ZestSaturatedSum(Client.top, std::max(LastRowBottom, 0)), Client.bottom);
+  r.top = std::min<LONG>(zest::SaturatedSum(Client.top, std::max(LastRowBottom, 0)), Client.bottom);
   return r;
 }

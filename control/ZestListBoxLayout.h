@@ -15,10 +15,6 @@ inline constexpr int kZestRowGap = 2;
 inline constexpr int kZestBandInset = 2;
 inline constexpr int kZestHeaderTextInset = 2;
 
-// a + b + c, stopped at the ends of the int range: HeaderHeight, margins and extents are used as
-// given, and sums with them must not wrap around.
-int ZestSaturatedSum(long long a, long long b, long long c = 0);
-
 // What a row's layout depends on.
 struct TZestRowState {
   int Width = 0;  // the row's rectangle

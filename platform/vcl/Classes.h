@@ -146,6 +146,9 @@ class TClassInfo {
   const TClassInfo* Parent = nullptr;
   TComponent* (*CreateComponent)(TComponent* Owner) = nullptr;        // component classes
   TCollectionItem* (*CreateItem)(TCollection* Collection) = nullptr;  // collection items
+  // Other persistent classes that can be made blank (fonts, pictures, string lists): a copy
+  // made with Assign keeps what one held.
+  TPersistent* (*CreateObject)() = nullptr;
   // Declared by this class itself, in declaration order; lookups also search the ancestors.
   std::vector<TPropInfo> Properties;
   std::vector<TMethodInfo> Methods;
@@ -303,6 +306,12 @@ class TComponent : public TPersistent {
   // forgets a free-notification link with a removed component and passes the call on to every
   // owned component.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Whether a property of this component (PopupMenu, FocusControl, ...) names AComponent. A
+  // class with such properties adds its own to the inherited answer.
+  virtual bool RefersTo(const TComponent* AComponent) const;
+  // A property no longer names Old: the free-notification link with it goes, unless another
+  // reference on either side still needs it (the link is one for both directions).
+  void ReleaseFreeNotification(TComponent* Old);
   // Reads this component's stored properties and children (Reader.ReadData).
   virtual void ReadState(TReader& Reader);
   virtual void ValidateRename(TComponent* AComponent, const AnsiString& CurName,
@@ -759,6 +768,9 @@ class TClassBuilder {
       FInfo.CreateItem = [](TCollection* collection) -> TCollectionItem* {
         return new T(collection);
       };
+    if constexpr (std::is_base_of_v<TPersistent, T> && !std::is_base_of_v<TComponent, T> &&
+                  !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      FInfo.CreateObject = []() -> TPersistent* { return new T(); };
   }
 
   operator TClassInfo() const { return FInfo; }  // NOLINT: the builder reads as the table
@@ -1056,8 +1068,9 @@ class TReader : public TFiler {
 // and parented to the enclosing object; properties are assigned in stored order inside each
 // component's ReadState with csReading set; events are bound after the component's own
 // properties; references are fixed up after the whole form; then Loaded runs once on every
-// component read, Root first. On failure the components created so far are destroyed and the
-// exception reaches the caller; Root itself is left to its creator.
+// component read, Root first. On failure the components created so far are destroyed, Root is
+// put back as it was before the read (its published properties and those of the objects it
+// holds, its events, collections and stored data), and the exception reaches the caller.
 void ReadComponentText(TComponent* Root, std::string_view Text);
 // The same from the program's RCDATA resource ResName (EResNotFound when absent).
 void ReadComponentResource(TComponent* Root, const AnsiString& ResName);

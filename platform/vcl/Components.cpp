@@ -148,6 +148,15 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   AComponent->UnlinkFreeNotification(this);
 }
 
+bool TComponent::RefersTo(const TComponent*) const {
+  return false;
+}
+
+void TComponent::ReleaseFreeNotification(TComponent* Old) {
+  if (!Old || Old == this || RefersTo(Old) || Old->RefersTo(this)) return;
+  RemoveFreeNotification(Old);
+}
+
 void TComponent::UnlinkFreeNotification(TComponent* AComponent) {
   EraseOne(FFreeNotifies, AComponent);
   if (FFreeNotifies.empty()) Exclude(csFreeNotification);

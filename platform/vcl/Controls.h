@@ -239,7 +239,8 @@ class TControl : public TComponent {
   // DragCursor, DragKind, DragMode, HelpType, HelpKeyword, HelpContext and the drag, dock and
   // context-menu events below.
   TComponent* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
+  // Followed for its destruction: a freed menu leaves PopupMenu null, not dangling.
+  void SetPopupMenu(TComponent* Value);
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
   bool ParentBiDiMode() const { return FParentBiDiMode; }
@@ -330,6 +331,8 @@ class TControl : public TComponent {
   // parent): a form read on a screen where its text measures differently fits its layout, and
   // on a denser screen its text, to the new size.
   virtual void ChangeScale(int M, int D);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  bool RefersTo(const TComponent* AComponent) const override;
   // Asks the parent to lay out its aligned and anchored children again.
   void RequestAlign();
   // Remembers the current bounds and parent size as the reference for anchoring.

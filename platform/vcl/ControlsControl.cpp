@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 
@@ -56,11 +57,29 @@ TControl::~TControl() {
   if (FParent) FParent->RemoveControl(this);
 }
 
+// ---- References to other components ----------------------------------------------------------
+
+void TControl::SetPopupMenu(TComponent* Value) {
+  if (Value == FPopupMenu) return;
+  TComponent* const old = FPopupMenu;
+  FPopupMenu = Value;
+  ReleaseFreeNotification(old);
+  if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+bool TControl::RefersTo(const TComponent* AComponent) const {
+  return AComponent == FPopupMenu;
+}
+
 // ---- Geometry ---------------------------------------------------------------------------------
 
 int TControl::SaturatedInt(std::int64_t Value) {
-  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return zest::SaturateInt(Value);
 }
 
 int TControl::FittedExtent(int Origin, int Extent) {

@@ -3,6 +3,7 @@
 // window's own state changes.
 #include <algorithm>
 
+#include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 #include "vcl/GraphicsSupport.h"
@@ -62,8 +63,9 @@ void TWinControl::Repaint() {
   Update();
 }
 
+// A frame as wide as a window can be, no wider: the client area's sums with it stay in range.
 void TWinControl::SetBorderWidth(int Value) {
-  Value = std::max(Value, 0);
+  Value = zest::ClampInt(Value, 0, zest::kCoordLimit);
   if (FBorderWidth == Value) return;
   FBorderWidth = Value;
   Perform(CM_BORDERCHANGED, 0, 0);
@@ -94,7 +96,7 @@ void TWinControl::SetBevelEdges(TBevelEdges Value) {
 }
 
 void TWinControl::SetBevelWidth(int Value) {
-  Value = std::max(Value, 1);
+  Value = zest::ClampInt(Value, 1, zest::kCoordLimit);
   if (FBevelWidth == Value) return;
   FBevelWidth = Value;
   Perform(CM_BORDERCHANGED, 0, 0);

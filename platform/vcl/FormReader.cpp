@@ -1,6 +1,8 @@
 // The reader of stored forms: walks the parsed tree, creates and fills the components, binds
 // events, fixes up references and calls Loaded.
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "vcl/Bracketed.h"
 #include "vcl/Classes.h"
@@ -87,6 +89,31 @@ bool HasPendingFixups(const TComponent* component) {
                      [&](const PendingFixup& f) { return f.component == component && f.instance; });
 }
 
+// Every published property of the object's class, each name once (the most derived declaration).
+std::vector<const TPropInfo*> PublishedProperties(const TPersistent* object) {
+  std::vector<const TPropInfo*> found;
+  const TClassInfo& info = object->ClassInfo();
+  for (const TClassInfo* c = &info; c; c = c->Parent)
+    for (const TPropInfo& p : c->Properties)
+      if (info.FindProperty(p.Name) == &p) found.push_back(&p);
+  return found;
+}
+
+// Events (std::any) cannot be compared: they count as equal, and are put back from the record of
+// what the read wrote instead.
+bool SameValue(const TPropValue& a, const TPropValue& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&](const auto& x) {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::any>)
+          return true;
+        else
+          return x == std::get<X>(b);
+      },
+      a);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -104,6 +131,7 @@ class TReader::Impl {
   }
 
   void ReadRoot(const TFormObject& node) {
+    RememberRoot();
     if (FRoot->Name().empty() && !node.Name.empty()) FRoot->SetName(UniqueRootName(node.Name));
     if (node.Kind == TFormObjectKind::Inline) IncludeState(FRoot, csInline);
     IncludeState(FRoot, csLoading);
@@ -114,15 +142,18 @@ class TReader::Impl {
     GlobalFixupReferences();
   }
 
-  // After a failure: the components this read created go; the others lose the reading marks.
+  // After a failure: the components this read created go; the others lose the reading marks and
+  // the references still waiting for other forms; the root is put back as it was.
   void Cleanup() noexcept {
     FEvents.clear();
     FFixups.clear();
+    std::vector<const TComponent*> deleted;
     while (!FCreated.empty()) {
       TComponent* c = FCreated.back();
       FCreated.pop_back();
       if (!c) continue;
       std::replace(FLoaded.begin(), FLoaded.end(), c, static_cast<TComponent*>(nullptr));
+      deleted.push_back(c);
       delete c;
     }
     for (TComponent* c : FLoaded) {
@@ -130,6 +161,8 @@ class TReader::Impl {
       ExcludeState(c, csReading);
       ExcludeState(c, csLoading);
     }
+    ForgetPendingFixups();
+    RestoreRoot(deleted);
   }
 
   void Forget(const TPersistent* object) {
@@ -363,10 +396,12 @@ class TReader::Impl {
         if (!target) throw EReadError(SInvalidPropertyPath);
         rest = rest.substr(dot + 1);
       }
-      if (const TPropInfo* p = target->ClassInfo().FindProperty(rest))
+      if (const TPropInfo* p = target->ClassInfo().FindProperty(rest)) {
         AssignValue(context, component, target, *p, property.Value, path);
-      else
+      } else {
+        if (&component == FRoot) KeepObject(target);
         ReadDefinedProperty(context, target, rest, property.Value);
+      }
     } catch (const EPropertyReadError&) {
       throw;
     } catch (const Exception& e) {
@@ -428,6 +463,7 @@ class TReader::Impl {
       case TPropKind::Object:
         if (v.Kind == TFormValueKind::Collection) {
           auto* collection = dynamic_cast<TCollection*>(SubObject(target, p));
+          if (collection && &component == FRoot) KeepObject(collection);
           if (collection) return ReadCollection(context, component, collection, v, path);
         }
         break;
@@ -498,6 +534,7 @@ class TReader::Impl {
           if (!m) RaiseFmt<EMethodNotFound>(SMethodNotFound, e.method);
           handler = m->Bind(FRoot);
         }
+        if (FContext && FContext->instance == FRoot) KeepValue(e.instance, e.prop);
         e.prop->SetValue(e.instance, handler);
       } catch (const Exception& ex) {
         RaisePropertyError(e.who, e.path, ex.Message());
@@ -513,10 +550,12 @@ class TReader::Impl {
       TComponent* target = FindReference(f.name, f.scope, FRoot);
       if (!target) {
         PendingFixups().push_back(PendingFixup{f.component, f.instance, f.prop, f.name});
+        FPendingAdded.push_back(PendingFixups().back());
         IncludeState(f.component, csFixups);
         continue;
       }
       try {
+        if (f.component == FRoot) KeepValue(f.instance, f.prop);
         f.prop->SetValue(f.instance, static_cast<TObject*>(target));
       } catch (const Exception& ex) {
         RaisePropertyError(f.who, f.path, ex.Message());
@@ -536,7 +575,141 @@ class TReader::Impl {
     }
   }
 
+  // --- Putting the root back after a failure --------------------------------------------------
+  //
+  // A failed read must not leave a form half changed: what the read wrote on the root is put
+  // back. Published values of the root and the objects it holds (its font, scroll bars...) are
+  // taken before the read and set again where they differ afterwards (which also undoes what the
+  // root's own ReadState or Loaded changed, such as the scaling of a form). Events, references,
+  // collections and stored data cannot be compared: the read keeps a copy of each just before
+  // it first replaces one, and gives it back, newest first.
+
+  struct SavedValue {
+    TPersistent* target;
+    const TPropInfo* prop;
+    TPropValue value;
+  };
+
+  void RememberRoot() {
+    FRootDesignInfo = FRoot->DesignInfo();
+    FRootWasInline = FRoot->ComponentState().Contains(csInline);
+    std::vector<const TPersistent*> visited;
+    RememberValues(FRoot, visited);
+  }
+
+  // Objects held by objects held by the root, and so on, each once; collections and components
+  // are not descended into (the first are copied whole when read, the second are not the root's
+  // state).
+  void RememberValues(TPersistent* object, std::vector<const TPersistent*>& visited) {
+    if (std::find(visited.begin(), visited.end(), object) != visited.end()) return;
+    visited.push_back(object);
+    for (const TPropInfo* p : PublishedProperties(object)) {
+      try {
+        if (p->Kind == TPropKind::Object) {
+          TPersistent* sub = SubObject(object, *p);
+          if (sub && !dynamic_cast<TCollection*>(sub) && !dynamic_cast<TComponent*>(sub))
+            RememberValues(sub, visited);
+        } else if (p->SetValue && p->Kind != TPropKind::Event && p->Kind != TPropKind::Component) {
+          FSavedValues.push_back(SavedValue{object, p, p->GetValue(object)});
+        }
+      } catch (const Exception&) {
+        // A value that cannot be read now cannot be put back either.
+      }
+    }
+  }
+
+  // The value the read is about to replace (an event or a reference).
+  void KeepValue(TPersistent* target, const TPropInfo* prop) {
+    try {
+      FUndo.push_back(SavedValue{target, prop, prop->GetValue(target)});
+    } catch (const Exception&) {
+    }
+  }
+
+  // A copy of an object whose stored data or items the read is about to replace.
+  void KeepObject(TPersistent* object) {
+    if (object == FRoot || std::any_of(FKept.begin(), FKept.end(),
+                                       [&](const KeptObject& k) { return k.object == object; }))
+      return;
+    try {
+      std::unique_ptr<TPersistent> copy;
+      if (auto* collection = dynamic_cast<TCollection*>(object))
+        copy = std::make_unique<TCollection>(collection->ItemClass());
+      else if (TPersistent * (*create)() = object->ClassInfo().CreateObject)
+        copy.reset(create());
+      if (!copy) return;
+      copy->Assign(object);
+      FKept.push_back(KeptObject{object, std::move(copy), FUndo.size()});
+    } catch (const Exception&) {
+    }
+  }
+
+  void ForgetPendingFixups() noexcept {
+    if (FPendingAdded.empty()) return;
+    std::vector<TComponent*> waiting;
+    std::erase_if(PendingFixups(), [&](const PendingFixup& f) {
+      const bool added = std::any_of(FPendingAdded.begin(), FPendingAdded.end(), [&](auto& a) {
+        return a.instance == f.instance && a.prop == f.prop && a.component == f.component;
+      });
+      if (added && f.instance) waiting.push_back(f.component);
+      return added;
+    });
+    FPendingAdded.clear();
+    for (TComponent* c : waiting)
+      if (!HasPendingFixups(c)) ExcludeState(c, csFixups);
+  }
+
+  void RestoreRoot(const std::vector<const TComponent*>& deleted) noexcept {
+    // Newest first: a collection copied before its items' data goes back after them.
+    std::size_t kept = FKept.size();
+    for (std::size_t i = FUndo.size() + 1; i-- > 0;) {
+      while (kept > 0 && FKept[kept - 1].undoMark == i) {
+        const KeptObject& k = FKept[--kept];
+        try {
+          k.object->Assign(k.copy.get());
+        } catch (...) {
+        }
+      }
+      if (i == 0) break;
+      const SavedValue& s = FUndo[i - 1];
+      const auto* ref = std::get_if<TObject*>(&s.value);
+      if (ref && std::find(deleted.begin(), deleted.end(), *ref) != deleted.end()) continue;
+      try {
+        s.prop->SetValue(s.target, s.value);
+      } catch (...) {
+      }
+    }
+    // A value set again may move another (Width and ClientWidth, a font and ParentFont): a few
+    // rounds until they all agree.
+    for (int round = 0; round < 3; ++round) {
+      bool changed = false;
+      for (const SavedValue& s : FSavedValues) {
+        try {
+          if (SameValue(s.prop->GetValue(s.target), s.value)) continue;
+          s.prop->SetValue(s.target, s.value);
+          changed = true;
+        } catch (...) {
+        }
+      }
+      if (!changed) break;
+    }
+    FRoot->SetDesignInfo(FRootDesignInfo);
+    if (!FRootWasInline) ExcludeState(FRoot, csInline);
+  }
+
+  struct KeptObject {
+    TPersistent* object;
+    std::unique_ptr<TPersistent> copy;
+    std::size_t undoMark;  // how many values had been kept when it was copied
+  };
+
   TComponent* FRoot;
+  std::vector<SavedValue> FSavedValues;
+  std::vector<SavedValue> FUndo;
+  std::vector<KeptObject> FKept;
+  std::vector<PendingFixup> FPendingAdded;
+  std::int32_t FRootDesignInfo = 0;
+  bool FRootWasInline = false;
   Context* FContext = nullptr;  // the innermost reading context; null between components
   // What the whole read collects: undone on failure, applied at the end.
   std::vector<TComponent*> FCreated;

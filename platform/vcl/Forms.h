@@ -132,6 +132,7 @@ class TCustomForm : public TScrollingWinControl {
   void ChangeScale(int M, int D) override;
   void PaintWindow(HDC DC) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  bool RefersTo(const TComponent* AComponent) const override;
 
  private:
   void ShowingChanged();

@@ -116,8 +116,9 @@ void TCustomForm::SetActiveControl(TWinControl* Value) {
 }
 
 void TCustomForm::RememberActiveControl(TWinControl* Value) {
-  if (FActiveControl) FActiveControl->RemoveFreeNotification(this);
+  TWinControl* const old = FActiveControl;
   FActiveControl = Value;
+  if (old != Value) ReleaseFreeNotification(old);
   if (Value) Value->FreeNotification(this);
 }
 
@@ -128,6 +129,10 @@ bool TCustomForm::Active() const {
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TScrollingWinControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
+}
+
+bool TCustomForm::RefersTo(const TComponent* AComponent) const {
+  return AComponent == FActiveControl || TScrollingWinControl::RefersTo(AComponent);
 }
 
 // ---- Window -----------------------------------------------------------------------------------

@@ -343,6 +343,7 @@ class TCustomLabel : public TGraphicControl {
   void Paint() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  bool RefersTo(const TComponent* AComponent) const override;
   // Resizes to the text when AutoSize (not while reading).
   void AdjustBounds();
 

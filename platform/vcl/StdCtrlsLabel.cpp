@@ -111,14 +111,19 @@ void TCustomLabel::SetShowAccelChar(bool Value) {
 
 void TCustomLabel::SetFocusControl(TWinControl* Value) {
   if (FFocusControl == Value) return;
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  TWinControl* const old = FFocusControl;
   FFocusControl = Value;
+  ReleaseFreeNotification(old);
   if (Value) Value->FreeNotification(this);
 }
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+bool TCustomLabel::RefersTo(const TComponent* AComponent) const {
+  return AComponent == FFocusControl || TGraphicControl::RefersTo(AComponent);
 }
 
 void TCustomLabel::Loaded() {

@@ -2,6 +2,8 @@
 // store while the control's state is read, and what each one does afterwards; Loaded, the
 // stored-form reading and registration.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <cstdint>
 #include <limits>
@@ -300,6 +302,99 @@ TEST_F(PropertiesTest, ExtremeStoredValuesAreSurvived) {
   Pump();
   EXPECT_EQ(reports, std::vector<std::string>{std::string(SOutOfResources) + "."});
   EXPECT_EQ(zest->Buffer()->Width(), 0) << "no row bitmap is kept after a failed paint";
+}
+
+// What a writer of stored forms would put down for the component's references: the names of
+// the components its published Component properties name.
+std::vector<std::string> StoredReferences(TPersistent* object) {
+  std::vector<std::string> names;
+  for (const TClassInfo* c = &object->ClassInfo(); c; c = c->Parent)
+    for (const TPropInfo& p : c->Properties) {
+      if (p.Kind != TPropKind::Component || object->ClassInfo().FindProperty(p.Name) != &p)
+        continue;
+      if (auto* target = dynamic_cast<TComponent*>(std::get<TObject*>(p.GetValue(object))))
+        names.push_back(p.Name + "=" + target->Name());
+    }
+  return names;
+}
+
+// Every property that names another component is told when that component is freed, and then
+// names nothing: nothing reads or stores a freed component. The target has another owner (or
+// none), so only the free notification can tell the referrer.
+TEST_F(PropertiesTest, AReferenceToAFreedComponentBecomesNull) {
+  struct Case {
+    const char* property;
+    std::function<TComponent*(TComponent* owner)> makeReferrer;
+    std::function<TComponent*()> makeTarget;  // owned elsewhere
+    std::function<void(TComponent* referrer, TComponent* target)> assign;
+    std::function<TComponent*(TComponent* referrer)> read;
+  };
+  auto checkBox = [] { return new TCheckBox(nullptr); };
+  const Case cases[] = {
+      {"PopupMenu", [](TComponent* o) { return new TCheckBox(o); },
+       [] { return new TComponent(nullptr); },
+       [](TComponent* r, TComponent* t) { static_cast<TControl*>(r)->SetPopupMenu(t); },
+       [](TComponent* r) { return static_cast<TControl*>(r)->PopupMenu(); }},
+      {"FocusControl", [](TComponent* o) { return new TLabel(o); }, checkBox,
+       [](TComponent* r, TComponent* t) {
+         static_cast<TLabel*>(r)->SetFocusControl(static_cast<TWinControl*>(t));
+       },
+       [](TComponent* r) { return static_cast<TLabel*>(r)->FocusControl(); }},
+      {"ActiveControl", [](TComponent*) { return new TForm(nullptr); }, checkBox,
+       [](TComponent* r, TComponent* t) {
+         static_cast<TForm*>(r)->SetActiveControl(static_cast<TWinControl*>(t));
+       },
+       [](TComponent* r) { return static_cast<TForm*>(r)->ActiveControl(); }},
+      {"Prototype", [](TComponent* o) { return new TZestListBox(o); },
+       [] { return new TZestListBox(nullptr); },
+       [](TComponent* r, TComponent* t) {
+         static_cast<TZestListBox*>(r)->SetPrototype(static_cast<TZestListBox*>(t));
+       },
+       [](TComponent* r) { return static_cast<TZestListBox*>(r)->Prototype(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TComponent* referrer = c.makeReferrer(owner.get());
+    std::unique_ptr<TComponent> referrerAlone(referrer->Owner() ? nullptr : referrer);
+    std::unique_ptr<TComponent> target(c.makeTarget());
+    target->SetName("Target");
+    c.assign(referrer, target.get());
+    ASSERT_EQ(c.read(referrer), target.get());
+    EXPECT_EQ(StoredReferences(referrer),
+              std::vector<std::string>{c.property + std::string("=Target")});
+    target.reset();
+    EXPECT_EQ(c.read(referrer), nullptr);
+    EXPECT_TRUE(StoredReferences(referrer).empty());
+  }
+}
+
+// Two references share the one free-notification link between two components: dropping one of
+// them keeps the link while the other (on either side) still needs it.
+TEST_F(PropertiesTest, AReferenceDroppedKeepsTheLinkAnotherStillNeeds) {
+  enum class Remaining { SameReferrer, OtherSide };
+  for (Remaining remaining : {Remaining::SameReferrer, Remaining::OtherSide}) {
+    SCOPED_TRACE(remaining == Remaining::SameReferrer ? "same referrer" : "other side");
+    auto label = std::make_unique<TLabel>(nullptr);
+    auto checkBox = std::make_unique<TCheckBox>(nullptr);
+    auto list = std::make_unique<TZestListBox>(nullptr);
+    if (remaining == Remaining::SameReferrer) {
+      // The label names the check box twice, then lets go of one.
+      label->SetFocusControl(checkBox.get());
+      label->SetPopupMenu(checkBox.get());
+      label->SetPopupMenu(nullptr);
+      checkBox.reset();
+      EXPECT_EQ(label->FocusControl(), nullptr);
+    } else {
+      // One list box names the other, which names it back and then lets go.
+      auto other = std::make_unique<TZestListBox>(nullptr);
+      other->SetPopupMenu(list.get());
+      list->SetPrototype(other.get());
+      list->SetPrototype(nullptr);
+      list.reset();
+      EXPECT_EQ(other->PopupMenu(), nullptr);
+    }
+  }
 }
 
 TEST_F(PropertiesTest, RegisteringOutsideADesignEnvironmentRaises) {

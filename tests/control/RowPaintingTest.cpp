@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ZestFixture.h"
+#include "control/ZestListBoxLayout.h"
 
 namespace {
 
@@ -329,6 +330,45 @@ TEST_F(RowPaintingTest, RowsWithoutAnItemAreMeasuredAtItemHeightAndNeverToggle) 
   Pump();
   EXPECT_EQ(RowHeight(list, 1), 16);
   EXPECT_TRUE(TextIn(list, RowRect(list, 1)));
+}
+
+// A row is as wide as the list scrolls (ScrollWidth), far wider than the window; its bitmap is
+// only as wide as the client area, and the row's content still lands where it belongs: a
+// right-aligned caption at the far end, seen once the list is scrolled all the way.
+TEST_F(RowPaintingTest, RowsWiderThanTheWindowPaintThroughABitmapAsWideAsTheClientArea) {
+  for (int scrollWidth : {100'000, 1 << 30}) {
+    SCOPED_TRACE(scrollWidth);
+    TZestListBox* list = MakeList();
+    AddRows(list, {{"Caption"}, {"Second"}});
+    list->SetAlignment(taRightJustify);
+    list->SetScrollWidth(scrollWidth);
+    int widest = 0;
+    list->SetOnDrawItem([&](TWinControl* c, int i, const TRect& r, TOwnerDrawState s) {
+      list->MyDrawItem(c, i, r, s);
+      widest = std::max(widest, list->Buffer()->Width());
+    });
+    Pump();
+    RECT client{};
+    GetClientRect(list->Handle(), &client);
+    const RECT row = RowRect(list, 0);
+    ASSERT_GT(row.right - row.left, client.right) << "the row spans the scroll width";
+    const RECT shown{0, row.top, client.right, row.bottom};
+    EXPECT_EQ(Client(list, 5, row.top + 5), kColor1);
+    EXPECT_EQ(Client(list, client.right - 5, RowRect(list, 1).top + 5), kColor2);
+    EXPECT_FALSE(TextIn(list, shown)) << "the caption is at the row's far end";
+
+    SendMessageA(list->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+    Pump();
+    const std::optional<RECT> caption = TextIn(list, shown);
+    ASSERT_TRUE(caption);
+    EXPECT_LE(caption->right, client.right - kZestRowInset);
+    EXPECT_GT(caption->right, client.right - kZestRowInset - 4);
+    EXPECT_EQ(Client(list, 5, row.top + 5), kColor1);
+
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, client.right);
+    delete list;
+  }
 }
 
 TEST_F(RowPaintingTest, PrototypeLendsItsSkinAndIsForgottenWhenDestroyed) {

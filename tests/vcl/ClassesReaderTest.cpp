@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -456,6 +457,76 @@ end
   ASSERT_EQ(root->ComponentCount(), 1);  // the ancestor's component stays
   EXPECT_FALSE(existing->ComponentState().Contains(csLoading));
   EXPECT_FALSE(existing->ComponentState().Contains(csReading));
+}
+
+// A read that fails leaves the component it read into as it was before: its properties, those
+// of the objects it holds, its stored data, collection, events and references, and nothing left
+// waiting for a form loaded later. Each case reads the same new values, then fails at another
+// stage of the read.
+TEST_F(FormReading, AFailedReadLeavesTheRootAsItWas) {
+  RegisterFindGlobalComponent(FindKnownForm);
+  const std::string changes =
+      "  Caption = 'new'\n  Left = 9\n  Enabled = False\n  Options = [toWide]\n"
+      "  Ratio = 2.5\n  Font.Height = 3\n  Lines.Strings = ('n')\n  Blob.Data = {014E}\n"
+      "  Items = < item Caption = 'n' end item end >\n  Buddy = Form9.Target\n"
+      "  OnClick = nil\n  Left = 1\n  Top = 2\n";
+  struct Case {
+    const char* stage;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"a property", "  Nope = 1\n"},
+      {"a child", "  object Child: TNoSuchClass\n  end\n"},
+      {"an event", "  OnMeasure = NoSuchMethod\n"},
+      {"a reference", "  Buddy = Wrong\n  object Wrong: TTestRoot\n  end\n"},
+      {"Loaded", "  Tag = -1\n  object Child: TTestControl\n  end\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    TTestControl buddy(nullptr);
+    TTestControl target(nullptr);
+    target.SetName("Root1");
+    target.SetCaption("before");
+    target.SetLeft(5);
+    target.Font()->SetHeight(7);
+    target.Lines()->Add("old");
+    ReadComponentText(&target, "object Root1: TTestControl\n  Blob.Data = {024F4C}\nend");
+    static_cast<TTestItem*>(target.Items()->Add())->SetCaption("old");
+    target.SetBuddy(&buddy);
+    int clicks = 0;
+    target.SetOnClick([&](TObject*) { ++clicks; });
+    target.SetDesignInfo(0x00030004);
+    auto describe = [&] {
+      std::ostringstream out;
+      out << target.Name() << ' ' << target.Caption() << ' ' << target.Left() << ' '
+          << target.Enabled() << ' ' << target.Options().ToBits() << ' ' << target.Ratio() << ' '
+          << target.Font()->Height() << ' ' << target.Lines()->CommaText() << ' '
+          << target.Blob()->Bytes() << ' ' << target.Items()->Count() << ':'
+          << target.Items()->Items(0)->Caption() << ' ' << target.Tag() << ' '
+          << target.DesignInfo();
+      return out.str();
+    };
+    const std::string before = describe();
+
+    EXPECT_THROW(
+        ReadComponentText(&target, "object Other: TTestControl\n" + changes + c.tail + "end\n"),
+        Exception);
+    EXPECT_EQ(describe(), before);
+    EXPECT_EQ(target.ComponentCount(), 0);
+    EXPECT_EQ(target.Buddy(), &buddy);
+    ASSERT_TRUE(target.OnClick());
+    target.OnClick()(nullptr);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(target.ComponentState().Contains(csFixups));
+    EXPECT_FALSE(target.ComponentState().Contains(csLoading));
+
+    // The form the failed read's reference waited for comes later: it changes nothing.
+    TTestRoot form9(nullptr);
+    KnownForms().push_back(&form9);
+    ReadComponentText(&form9, "object Form9: TTestRoot\n  object Target: TTestControl\n  end\nend");
+    EXPECT_EQ(target.Buddy(), &buddy);
+    KnownForms().clear();
+  }
 }
 
 TEST_F(FormReading, InlineFramesOwnTheirContent) {

@@ -163,6 +163,77 @@ TEST_F(ControlsWindowTest, BorderWidthAndBevelsComeOffTheClientAreaAndThePainted
   EXPECT_EQ(loose.ClientRect(), Rect(0, 0, 94, 44));
 }
 
+// Sizes at the ends of their range, through the public properties: nothing wraps around (the
+// sanitizer build stops at a signed overflow), and what is laid out and painted is sound.
+TEST_F(ControlsWindowTest, ExtremeSizesAreLaidOutAndPaintedWithoutOverflow) {
+  enum class Kind { BorderWidth, BevelWidth, TabWidth, FormWidth };
+  struct Case {
+    Kind kind;
+    int value;
+  };
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const Case cases[] = {{Kind::BorderWidth, 1 << 30}, {Kind::BorderWidth, kMax},
+                        {Kind::BevelWidth, 1 << 30},  {Kind::BevelWidth, kMax},
+                        {Kind::TabWidth, kMax},       {Kind::FormWidth, 10'000'000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " at " << c.value);
+    switch (c.kind) {
+      case Kind::BorderWidth:
+      case Kind::BevelWidth: {
+        auto* probe = Make<TProbe>("Probe1", Rect(10, 10, 110, 60));
+        probe->SetColor(RGB(200, 0, 0));
+        TProbe loose(nullptr);  // the client area worked out without a window
+        loose.SetBounds(0, 0, 100, 50);
+        for (TProbe* p : {probe, &loose}) {
+          if (c.kind == Kind::BorderWidth) {
+            p->SetBorderWidth(c.value);
+          } else {
+            p->SetBevelKind(bkFlat);
+            p->SetBevelInner(bvLowered);
+            p->SetBevelOuter(bvRaised);
+            p->SetBevelWidth(c.value);
+          }
+          EXPECT_EQ(p->ClientRect(), Rect(0, 0, 0, 0));
+        }
+        Pump();
+        EXPECT_GT(c.kind == Kind::BorderWidth ? probe->BorderWidth() : probe->BevelWidth(), 50);
+        if (c.kind == Kind::BorderWidth) {
+          EXPECT_EQ(Host().WindowPixel(probe->Handle(), {50, 25}), RGB(200, 0, 0))
+              << "the ring covers the window";
+        }
+        delete probe;
+        break;
+      }
+      case Kind::TabWidth: {
+        auto* box = Make<TListBox>("Box1", Rect(0, 0, 150, 100));
+        box->Items()->Add("W\tW");
+        box->SetTabWidth(c.value);
+        Pump();
+        EXPECT_EQ(box->TabWidth(), c.value);
+        bool text = false;  // the text before the tab is drawn at the row's start
+        for (int x = 0; x < 20 && !text; ++x)
+          for (int y = 0; y < 14 && !text; ++y)
+            text =
+                GetRValue(ClientPixel(box, x, y)) < 110 && GetGValue(ClientPixel(box, x, y)) < 110;
+        EXPECT_TRUE(text);
+        delete box;
+        break;
+      }
+      case Kind::FormWidth: {
+        // The caption's gradient, drawn without the themed look across the whole width.
+        TForm* form = Form();
+        form->SetWidth(c.value);
+        form->Invalidate();
+        Pump();
+        const bool active = GetActiveWindow() == form->Handle();
+        EXPECT_EQ(Host().WindowPixel(form->Handle(), {4, 10}),
+                  GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        break;
+      }
+    }
+  }
+}
+
 struct EraseCase {
   bool doubleBuffered;
   bool fromOwnPainting;  // lParam == wParam

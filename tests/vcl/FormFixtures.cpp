@@ -65,6 +65,14 @@ const TClassInfo& TTestBlob::StaticClassInfo() {
   return info;
 }
 
+void TTestBlob::Assign(TPersistent* Source) {
+  if (auto* blob = dynamic_cast<TTestBlob*>(Source)) {
+    FBytes = blob->FBytes;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
 void TTestBlob::DefineProperties(TFiler* Filer) {
   Filer->DefineBinaryProperty("Data", [this](TStream& Stream) {
     std::uint8_t length = 0;
@@ -90,6 +98,16 @@ const TClassInfo& TTestItem::StaticClassInfo() {
 }
 
 TTestItem::TTestItem(TCollection* Collection) : TCollectionItem(Collection) {}
+
+void TTestItem::Assign(TPersistent* Source) {
+  if (auto* item = dynamic_cast<TTestItem*>(Source)) {
+    FCaption = item->FCaption;
+    FHeight = item->FHeight;
+    FKind = item->FKind;
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
 
 void TTestItem::SetCaption(const AnsiString& Value) {
   FCaption = Value;

@@ -49,6 +49,7 @@ class TTestBlob : public TPersistent {
   ZEST_CLASSINFO(TTestBlob)
  public:
   const std::string& Bytes() const { return FBytes; }
+  void Assign(TPersistent* Source) override;
 
  protected:
   void DefineProperties(TFiler* Filer) override;
@@ -63,6 +64,8 @@ class TTestItem : public TCollectionItem {
   ZEST_CLASSINFO(TTestItem)
  public:
   explicit TTestItem(TCollection* Collection);
+  // Caption, height and kind.
+  void Assign(TPersistent* Source) override;
 
   const AnsiString& Caption() const { return FCaption; }
   void SetCaption(const AnsiString& Value);

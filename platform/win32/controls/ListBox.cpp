@@ -1,11 +1,13 @@
 #include "win32/controls/ListBox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "base/Saturate.h"
 #include "win32/Win32.h"
 #include "win32/controls/CaseFold.h"
 #include "win32/controls/ControlInstance.h"

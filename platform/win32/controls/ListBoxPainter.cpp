@@ -1,7 +1,9 @@
 #include "win32/controls/ListBoxPainter.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "base/Saturate.h"
 #include "win32/controls/ControlLook.h"
 
 namespace win32::controls {
@@ -15,8 +17,9 @@ constexpr int kTextInset = 2;
 // than a space, and is taken for a slip.
 constexpr int kDefaultTabStop = 32;
 
+// Stops are the caller's, up to INT_MAX quarters: worked out in 64 bits and kept to coordinates.
 int QuartersToPixels(int quarters, int averageChar) {
-  return (quarters * averageChar + 2) / 4;
+  return zest::ClampInt((std::int64_t{quarters} * averageChar + 2) / 4, 0, zest::kCoordLimit);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Saturate.h"
 #include "win32/WinDef.h"
 
 int MulDiv(int number, int numerator, int denominator) {
@@ -28,21 +29,22 @@ BOOL CopyRect(LPRECT dst, const RECT* src) {
   return TRUE;
 }
 
+// The offsets are the caller's: an edge pushed past the int range stops at its end.
 BOOL OffsetRect(LPRECT rc, int dx, int dy) {
   if (!rc) return FALSE;
-  rc->left += dx;
-  rc->right += dx;
-  rc->top += dy;
-  rc->bottom += dy;
+  rc->left = zest::SaturatedSum(rc->left, dx);
+  rc->right = zest::SaturatedSum(rc->right, dx);
+  rc->top = zest::SaturatedSum(rc->top, dy);
+  rc->bottom = zest::SaturatedSum(rc->bottom, dy);
   return TRUE;
 }
 
 BOOL InflateRect(LPRECT rc, int dx, int dy) {
   if (!rc) return FALSE;
-  rc->left -= dx;
-  rc->right += dx;
-  rc->top -= dy;
-  rc->bottom += dy;
+  rc->left = zest::SaturatedSum(rc->left, -std::int64_t{dx});
+  rc->right = zest::SaturatedSum(rc->right, dx);
+  rc->top = zest::SaturatedSum(rc->top, -std::int64_t{dy});
+  rc->bottom = zest::SaturatedSum(rc->bottom, dy);
   return TRUE;
 }
 

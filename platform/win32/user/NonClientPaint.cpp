@@ -203,7 +203,8 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
     GetClipBox(dc, &clip);
     for (LONG x = std::max(f.caption.left, clip.left); x < std::min(f.caption.right, clip.right);
          ++x) {
-      const int t = static_cast<int>(x - f.caption.left), u = width - t;
+      // In 64 bits: a colour channel times a caption millions of pixels wide leaves the int range.
+      const std::int64_t t = x - f.caption.left, u = width - t;
       const COLORREF c = RGB(static_cast<BYTE>((GetRValue(a) * u + GetRValue(b) * t) / width),
                              static_cast<BYTE>((GetGValue(a) * u + GetGValue(b) * t) / width),
                              static_cast<BYTE>((GetBValue(a) * u + GetBValue(b) * t) / width));

@@ -4,12 +4,13 @@
 
 #include <vector>
 
+#include "base/Saturate.h"
 #include "win32/user/DesktopState.h"
 
 namespace win32::user {
 
 // Positions and sizes are kept inside ±kCoordLimit so sums of them never overflow.
-constexpr LONG kCoordLimit = 1 << 28;
+constexpr LONG kCoordLimit = zest::kCoordLimit;
 LONG ClampCoord(long long v, LONG limit = kCoordLimit);
 
 Window* ParentOf(const DesktopState& d, const Window& w);
