@@ -8,6 +8,7 @@
 #include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "vcl/Controls.h"
+#include "win32/text/CodePages.h"
 
 namespace {
 
@@ -373,7 +374,8 @@ void TControl::DefaultHandler(void* Message) {
         m.Result = 0;
         return;
       }
-      const std::size_t n = std::min<std::size_t>(FText.size(), m.WParam - 1);
+      // Whole characters only, as the window's own text is copied.
+      const std::size_t n = win32::text::AnsiFitBytes(FText, m.WParam - 1);
       std::memcpy(out, FText.data(), n);
       out[n] = '\0';
       m.Result = static_cast<LRESULT>(n);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "win32/text/CodePages.h"
+
 namespace {
 
 // Objects, lists and collections nest; deeper text is refused rather than recursed into.
@@ -158,23 +160,54 @@ class Lexer {
             Fail(FLine, "Unterminated string");
           const char c = FText[FPos++];
           if (c != '\'') {
-            t.text += c;
+            RawByte(t.text, c);
           } else if (FPos < FText.size() && FText[FPos] == '\'') {
-            t.text += '\'';
+            RawByte(t.text, '\'');
             ++FPos;
           } else {
             break;
           }
         }
       } else if (FText[FPos] == '#') {
-        t.text += ReadCharCode();
+        AppendCharCode(t.text, ReadCharCode());
       } else {
         break;
       }
     }
+    FlushRaw(t.text);
   }
 
-  char ReadCharCode() {
+  // Raw bytes between quotes are taken as the program's 8-bit text. Under UTF-8 each byte that
+  // is not part of a whole character becomes '?', so the program's strings stay valid UTF-8.
+  void RawByte(AnsiString& out, char c) {
+    if (!FUtf8) {
+      out += c;
+      return;
+    }
+    if (FRaw.empty() && static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+      return;
+    }
+    FRaw += c;
+  }
+  void FlushRaw(AnsiString& out) {
+    if (FRaw.empty()) return;
+    out += win32::text::Utf8ToAnsi(FRaw, CP_UTF8);
+    FRaw.clear();
+  }
+
+  // #0..#255 under a single-byte page are the byte itself, as forms of that page were always
+  // read; a higher code is a character, in the program's code page, '?' when the page lacks it.
+  // Under UTF-8 every code from #128 on is a character.
+  void AppendCharCode(AnsiString& out, unsigned value) {
+    FlushRaw(out);
+    if (value < 0x80 || (!FUtf8 && value <= 0xFF))
+      out += static_cast<char>(value);
+    else
+      win32::text::AppendAnsi(out, value, CP_ACP);
+  }
+
+  unsigned ReadCharCode() {
     ++FPos;
     int base = 10;
     if (FPos < FText.size() && FText[FPos] == '$') {
@@ -188,10 +221,7 @@ class Lexer {
     unsigned value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (digits.empty() || ec != std::errc()) Fail(FLine, "Invalid character code");
-    if (value > 255)
-      Fail(FLine,
-           Format("Character code %d does not fit an 8-bit string", static_cast<int>(value)));
-    return static_cast<char>(value);
+    return value;
   }
 
   void ReadBinary(Token& t) {
@@ -220,6 +250,8 @@ class Lexer {
   std::string_view FText;
   std::size_t FPos = 0;
   int FLine = 1;
+  const bool FUtf8 = GetACP() == CP_UTF8;
+  std::string FRaw;  // bytes of a string not yet known to be whole UTF-8 characters
 };
 
 class Parser {

@@ -3,19 +3,7 @@
 #include <string_view>
 
 #include "vcl/Forms.h"
-#include "win32/WinRes.h"
-
-namespace {
-
-std::string_view ResourceText(LPCSTR name, LPCSTR type) {
-  const HRSRC res = FindResourceA(nullptr, name, type);
-  if (!res) return {};
-  const void* data = LockResource(LoadResource(nullptr, res));
-  if (!data) return {};
-  return {static_cast<const char*>(data), SizeofResource(nullptr, res)};
-}
-
-}  // namespace
+#include "win32/res/Manifest.h"
 
 // The dependency's assemblyIdentity element must name the common controls with a version 6.
 bool ManifestRequestsCommonControls6(std::string_view Manifest) {
@@ -37,5 +25,5 @@ bool ManifestRequestsCommonControls6(std::string_view Manifest) {
 }
 
 bool ProgramRequestsCommonControls6() {
-  return ManifestRequestsCommonControls6(ResourceText(MAKEINTRESOURCEA(1), RT_MANIFEST));
+  return ManifestRequestsCommonControls6(win32::res::ProgramManifest());
 }

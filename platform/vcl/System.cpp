@@ -347,6 +347,12 @@ AnsiString SysErrorMessage(unsigned ErrorCode) {
       return "No desktop is running.";
     case ERROR_INVALID_PARAMETER:
       return "The parameter is incorrect.";
+    case ERROR_INSUFFICIENT_BUFFER:
+      return "The data area passed to a system call is too small.";
+    case ERROR_INVALID_FLAGS:
+      return "Invalid flags.";
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return "No mapping for the Unicode character exists in the target multi-byte code page.";
     case ERROR_CANCELLED:
       return "The window refused its creation.";
     case ERROR_INVALID_WINDOW_HANDLE:

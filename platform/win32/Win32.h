@@ -4,6 +4,7 @@
 #include "win32/WinDef.h"
 #include "win32/WinError.h"
 #include "win32/WinGdi.h"
+#include "win32/WinNls.h"
 #include "win32/WinRes.h"
 #include "win32/WinText.h"
 #include "win32/WinUser.h"

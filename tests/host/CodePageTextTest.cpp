@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/sdl/CodePageText.h"
+#include "win32/text/ProgramCodePage.h"
 
 namespace win32::sdl {
 namespace {
@@ -28,11 +29,20 @@ const Case kCases[] = {
     {"sequence cut short", "\xE2\x82", 1252, "??"},
     {"sequence broken by a plain byte", "\xE2\x41\x42", 1252, "?AB"},
     {"nothing", "", 1252, ""},
+    {"UTF-8 keeps every character", "a\xC3\xA9\xD0\xB6\xD8\xA7\xE4\xB8\xAD\xF0\x9F\x98\x80", 65001,
+     "a\xC3\xA9\xD0\xB6\xD8\xA7\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+    {"UTF-8: malformed bytes each become ?", "a\xE2\x82z\xC0\xAF", 65001, "a??z??"},
 };
 // clang-format on
 
 TEST(CodePageTextTest, Utf8ToCodePage) {
   for (const Case& c : kCases) EXPECT_EQ(Utf8ToCodePage(c.utf8, c.codePage), c.bytes) << c.name;
+}
+
+TEST(CodePageTextTest, TheDefaultIsTheProgramsCodePage) {
+  EXPECT_EQ(Utf8ToCodePage("\xD0\xB6"), "?");
+  const text::ScopedProgramCodePage utf8(CP_UTF8);
+  EXPECT_EQ(Utf8ToCodePage("\xD0\xB6"), "\xD0\xB6");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "host/sdl/SdlHost.h"
 #include "win32/Win32.h"
+#include "win32/text/ProgramCodePage.h"
 #include "win32/user/Desktop.h"
 #include "win32/user/Input.h"
 
@@ -323,6 +324,32 @@ TEST_F(SdlHostTest, KeysAndTextReachTheFocusWindow) {
   ASSERT_EQ(chars.size(), 2u);
   EXPECT_EQ(chars[0].wParam, 0xE9u);
   EXPECT_EQ(chars[1].wParam, static_cast<WPARAM>('\r'));
+}
+
+// Typed text arrives as WM_CHAR bytes in the program's code page: under 1252 a character the page
+// lacks is '?'; under UTF-8 every character arrives, one message per byte, lead byte first.
+TEST_F(SdlHostTest, TypedTextArrivesInTheProgramsCodePage) {
+  HWND hwnd = MakeMain();
+  SetFocus(hwnd);
+  constexpr char kTyped[] = "\xC3\xA9\xD0\xB6\xD8\xA7\xE4\xB8\xAD";  // e-acute, zhe, alef, zhong
+  auto typed = [&] {
+    log_.clear();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, kTyped, sizeof text.text.text);
+    Push(text);
+    SDL_Event editing{};  // a composition in progress delivers nothing
+    editing.type = SDL_TEXTEDITING;
+    SDL_strlcpy(editing.edit.text, "\xE4\xB8", sizeof editing.edit.text);
+    Push(editing);
+    Settle();
+    std::string bytes;
+    for (const Recorded& r : Take(WM_CHAR)) bytes.push_back(static_cast<char>(r.wParam));
+    return bytes;
+  };
+  EXPECT_EQ(typed(), "\xE9???");
+  const text::ScopedProgramCodePage utf8(CP_UTF8);
+  EXPECT_EQ(typed(), kTyped);
 }
 
 // The window manager's close button asks that window; a signal asks the oldest unowned one.

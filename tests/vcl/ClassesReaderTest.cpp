@@ -10,6 +10,7 @@
 
 #include "FormFixtures.h"
 #include "vcl/Classes.h"
+#include "win32/text/ProgramCodePage.h"
 
 namespace {
 
@@ -139,6 +140,37 @@ TEST_F(FormReading, StringEscapes) {
     SetUp();
     Read(WithControl(std::string("    Caption = ") + c.literal));
     EXPECT_EQ(root->Control1->Caption(), c.bytes) << c.literal;
+  }
+}
+
+// Character codes above 255 and raw UTF-8 read into the program's code page: under UTF-8 every
+// character survives, under 1252 the bytes of old forms stay as they were and a character the
+// page lacks is '?'.
+TEST_F(FormReading, StringsInTheProgramsCodePage) {
+  struct Case {
+    const char* literal;
+    std::string in1252;
+    std::string inUtf8;
+  } cases[] = {
+      {"'caf'#233", "caf\xE9", "caf\xC3\xA9"},
+      {"#$20AC", "\x80", "\xE2\x82\xAC"},                  // euro
+      {"#1046#1078", "??", "\xD0\x96\xD0\xB6"},            // Zhe zhe
+      {"#1575'-'#20013", "?-?", "\xD8\xA7-\xE4\xB8\xAD"},  // alef, zhong
+      {"#128512", "?", "\xF0\x9F\x98\x80"},                // emoji
+      {"#55296#1114112", "??", "??"},                      // surrogate, past U+10FFFF
+      {"'\xC3\xA9t\xC3\xA9'", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // raw UTF-8
+      {"'\xE4\xB8\xAD''s'", "\xE4\xB8\xAD's", "\xE4\xB8\xAD's"},          // raw, then a quote
+      {"'caf\xE9'", "caf\xE9", "caf?"},                                   // a 1252 byte
+      {"'\xE4\xB8'#20013", "\xE4\xB8?", "??\xE4\xB8\xAD"},                // cut short by a code
+  };
+  for (const UINT page : {1252u, 65001u}) {
+    const win32::text::ScopedProgramCodePage pinned(page);
+    for (const Case& c : cases) {
+      SetUp();
+      Read(WithControl(std::string("    Caption = ") + c.literal));
+      EXPECT_EQ(root->Control1->Caption(), page == 1252 ? c.in1252 : c.inUtf8)
+          << page << ": " << c.literal;
+    }
   }
 }
 
@@ -284,8 +316,6 @@ TEST_F(FormReading, StructuralErrors) {
        "Line 3: End of text expected but 'end' found"},
       {"object Form1: TTestRoot\n  Caption = 'abc\nend", "EParserError",
        "Line 2: Unterminated string"},
-      {"object Form1: TTestRoot\n  Caption = #300\nend", "EParserError",
-       "Line 2: Character code 300 does not fit an 8-bit string"},
       {"object Form1: TTestRoot\n  Caption = #\nend", "EParserError",
        "Line 2: Invalid character code"},
       {"object Form1: TTestRoot\n  Caption = @\nend", "EParserError",

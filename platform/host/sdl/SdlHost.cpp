@@ -18,6 +18,7 @@
 #include "host/sdl/QuitSignals.h"
 #include "host/sdl/X11Link.h"
 #include "win32/gdi/GdiObjects.h"
+#include "win32/text/CodePages.h"
 #include "win32/user/Input.h"
 #include "win32/user/Region.h"
 
@@ -173,7 +174,9 @@ void SdlHost::State::Create(const TopLevelView& view) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (view.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS;
   const int w = AtLeastOne(Width(p.part)), h = AtLeastOne(Height(p.part));
-  SDL_Window* window = SDL_CreateWindow(view.title.c_str(), p.screen.x, p.screen.y, w, h, flags);
+  // The title is the program's 8-bit text; SDL and the window manager take UTF-8.
+  SDL_Window* window =
+      SDL_CreateWindow(text::AnsiToUtf8(view.title).c_str(), p.screen.x, p.screen.y, w, h, flags);
   if (!window) {
     if (!reportedCreateError)
       std::fprintf(stderr, "zest: cannot create a window for \"%s\": %s\n", view.title.c_str(),
@@ -198,7 +201,8 @@ void SdlHost::State::Create(const TopLevelView& view) {
 
 void SdlHost::State::Update(ShownWindow& shown, const TopLevelView& view) {
   const Placement p = PlacementOf(view);
-  if (view.title != shown.view.title) SDL_SetWindowTitle(shown.window, view.title.c_str());
+  if (view.title != shown.view.title)
+    SDL_SetWindowTitle(shown.window, text::AnsiToUtf8(view.title).c_str());
   if (p.screen.x != shown.placement.screen.x || p.screen.y != shown.placement.screen.y)
     SDL_SetWindowPosition(shown.window, p.screen.x, p.screen.y);
   const SIZE size{AtLeastOne(Width(p.part)), AtLeastOne(Height(p.part))};
@@ -381,6 +385,10 @@ void SdlHost::State::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_TEXTINPUT:
+      // One WM_CHAR per byte in the program's code page: under UTF-8 a character of several
+      // bytes arrives as that many messages, lead byte first, as an 8-bit window receives it.
+      // Text still being composed (SDL_TEXTEDITING) is the input method's; it arrives here when
+      // committed.
       for (const char c : Utf8ToCodePage(e.text.text))
         user::InjectChar(static_cast<unsigned char>(c));
       break;

@@ -29,8 +29,8 @@ class SdlHost final : public Host {
   // Collects the rectangle; the pixels are copied once per turn of the loop, by WaitForEvents.
   void Present(HWND hwnd, const RECT& dirty) override;
   // Copies what was presented, waits for SDL events and delivers them all: mouse and keys
-  // through the Input functions, typed text as WM_CHAR bytes in code page 1252, the window
-  // manager's close button as WM_CLOSE, focus changes as activation, a moved window as
+  // through the Input functions, typed text as WM_CHAR bytes in the program's code page (GetACP),
+  // the window manager's close button as WM_CLOSE, focus changes as activation, a moved window as
   // SetWindowPos. SIGTERM and SIGINT (and SDL_QUIT) close the oldest unowned window, or post
   // WM_QUIT when there is none. Always true: a display can always send more.
   bool WaitForEvents(int timeoutMs) override;

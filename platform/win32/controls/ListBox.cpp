@@ -844,10 +844,13 @@ void ListBox::OnChar(unsigned char c) {
   // The clock, not the message time: characters sent as messages do not advance the latter.
   const DWORD time = GetTickCount();
   if (c == ' ' && !typeAhead_.Continues(time)) return;
-  const std::string prefix(typeAhead_.Add(static_cast<char>(c), time));
-  const int target = TypeAheadTarget(prefix, model_.Caret(), [this](int start, std::string_view p) {
-    return model_.FindPrefix(start, p, fold_);
-  });
+  // Typed characters come in the program's code page: under UTF-8, a byte at a time.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const std::string prefix(typeAhead_.Add(static_cast<char>(c), time, utf8));
+  if (prefix.empty()) return;
+  const int target = TypeAheadTarget(
+      prefix, model_.Caret(),
+      [this](int start, std::string_view p) { return model_.FindPrefix(start, p, fold_); }, utf8);
   if (target >= 0)
     Act([&] { return MoveCaretTo(model_, target, {}); }, Reveal::Wholly, Tell::OnChange);
 }

@@ -1,5 +1,11 @@
 #include "win32/text/CodePages.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace win32::text {
 
 namespace {
@@ -295,9 +301,12 @@ const ByteTable& ByteTableForCharset(BYTE charset) {
 
 }  // namespace win32::text
 
-// DEFAULT_CHARSET and unknown values take the ANSI page of an en-US system; OEM is its OEM page.
+// DEFAULT_CHARSET is the program's code page (GetACP); unknown values take the ANSI page of an
+// en-US system; OEM is its OEM page.
 UINT CharsetToCodePage(BYTE charset) {
   switch (charset) {
+    case DEFAULT_CHARSET:
+      return GetACP();
     case SYMBOL_CHARSET:
       return win32::text::kCpSymbol;
     case MAC_CHARSET:
@@ -336,3 +345,204 @@ UINT CharsetToCodePage(BYTE charset) {
       return 1252;
   }
 }
+
+namespace win32::text {
+
+namespace {
+
+// Each page's bytes by code point, built on first use: encoding looks up one character at a
+// time, from typed text, stored forms and WideCharToMultiByte.
+class ReverseTable {
+ public:
+  explicit ReverseTable(const ByteTable& table) {
+    for (std::size_t b = 256; b-- > 0;) {
+      const char16_t cp = table[b];
+      // The lowest byte wins where two share a code point (none of the pages has such a pair).
+      if (cp < 0x100)
+        low_[cp] = static_cast<std::int16_t>(b);
+      else
+        high_.push_back({cp, static_cast<unsigned char>(b)});
+    }
+  }
+  int Find(char32_t cp) const {
+    if (cp < 0x100) return low_[cp];
+    for (const auto& [c, b] : high_)
+      if (c == cp) return b;
+    return -1;
+  }
+
+ private:
+  std::array<std::int16_t, 256> low_ = MakeUnmapped();
+  std::vector<std::pair<char32_t, unsigned char>> high_;
+  static std::array<std::int16_t, 256> MakeUnmapped() {
+    std::array<std::int16_t, 256> a{};
+    a.fill(-1);
+    return a;
+  }
+};
+
+constexpr UINT kTabledPages[] = {437,  874,  1250, 1251, 1252,  1253,     1254,
+                                 1255, 1256, 1257, 1258, 10000, kCpSymbol};
+
+const ReverseTable& ReverseFor(UINT codePage) {
+  static const std::vector<ReverseTable> tables = [] {
+    std::vector<ReverseTable> t;
+    for (const UINT page : kTabledPages) t.emplace_back(ByteTableForCodePage(page));
+    return t;
+  }();
+  const auto* found = std::find(std::begin(kTabledPages), std::end(kTabledPages), codePage);
+  if (found == std::end(kTabledPages))
+    found = std::find(std::begin(kTabledPages), std::end(kTabledPages), 1252u);
+  return tables[static_cast<std::size_t>(found - std::begin(kTabledPages))];
+}
+
+bool IsContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+bool HasCodePage(UINT codePage) {
+  codePage = ResolveCodePage(codePage);
+  return codePage == CP_UTF8 || std::find(std::begin(kTabledPages), std::end(kTabledPages),
+                                          codePage) != std::end(kTabledPages);
+}
+
+UINT ResolveCodePage(UINT codePage) {
+  switch (codePage) {
+    case CP_ACP:
+    case CP_THREAD_ACP:
+      return GetACP();
+    case CP_OEMCP:
+      return GetOEMCP();
+    case CP_MACCP:
+      return 10000;
+    case CP_SYMBOL:
+      return kCpSymbol;
+    default:
+      return codePage;
+  }
+}
+
+CharAt DecodeUtf8At(std::string_view s, std::size_t at) {
+  constexpr CharAt kMalformed{kReplacementCharacter, 1, false};
+  const auto lead = static_cast<unsigned char>(s[at]);
+  if (lead < 0x80) return {lead, 1, true};
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, smallest = 0x10000;
+  } else {
+    return kMalformed;
+  }
+  if (s.size() - at < length) return kMalformed;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(s[at + i]);
+    if (!IsContinuation(next)) return kMalformed;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return kMalformed;
+  return {value, length, true};
+}
+
+AnsiDecoder::AnsiDecoder(UINT codePage) {
+  codePage = ResolveCodePage(codePage);
+  if (codePage != CP_UTF8) table_ = &ByteTableForCodePage(codePage);
+}
+
+std::u32string DecodeAnsi(std::string_view text, UINT codePage) {
+  const AnsiDecoder decoder(codePage);
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const CharAt c = decoder.At(text, i);
+    out.push_back(c.codePoint);
+    i += c.length;
+  }
+  return out;
+}
+
+std::string AnsiToUtf8(std::string_view text, UINT codePage) {
+  const AnsiDecoder decoder(codePage);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const CharAt c = decoder.At(text, i);
+    AppendUtf8(out, c.codePoint);
+    i += c.length;
+  }
+  return out;
+}
+
+bool AppendAnsi(std::string& out, char32_t codePoint, UINT codePage, char fallback) {
+  codePage = ResolveCodePage(codePage);
+  if (codePage == CP_UTF8) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+      out.push_back(fallback);
+      return false;
+    }
+    AppendUtf8(out, codePoint);
+    return true;
+  }
+  const int byte = ReverseFor(codePage).Find(codePoint);
+  out.push_back(byte >= 0 ? static_cast<char>(byte) : fallback);
+  return byte >= 0;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8, UINT codePage) {
+  codePage = ResolveCodePage(codePage);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const CharAt c = DecodeUtf8At(utf8, i);
+    if (c.valid)
+      AppendAnsi(out, c.codePoint, codePage);
+    else
+      out.push_back('?');
+    i += c.length;
+  }
+  return out;
+}
+
+std::size_t AnsiCharLength(std::string_view text, std::size_t at, UINT codePage) {
+  return ResolveCodePage(codePage) == CP_UTF8 ? DecodeUtf8At(text, at).length : 1;
+}
+
+std::size_t AnsiFitBytes(std::string_view text, std::size_t limit, UINT codePage) {
+  if (limit >= text.size()) return text.size();
+  if (ResolveCodePage(codePage) != CP_UTF8) return limit;
+  // Malformed bytes are characters of their own, so the character that `limit` may cut starts
+  // at the nearest byte before it that is no continuation byte, at most three back.
+  std::size_t start = limit;
+  while (start > 0 && limit - start < 3 && IsContinuation(static_cast<unsigned char>(text[start])))
+    --start;
+  if (start == limit) return limit;
+  const CharAt c = DecodeUtf8At(text, start);
+  return start + c.length > limit ? start : limit;
+}
+
+}  // namespace win32::text

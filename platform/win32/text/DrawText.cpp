@@ -13,8 +13,19 @@ namespace {
 class FontWidths final : public CharWidths {
  public:
   explicit FontWidths(const TextFont& font) : font_(font) {}
+  // Layout measures byte by byte, and a byte of UTF-8 alone does not say which character it
+  // belongs to. Until layout reads whole characters, a character of several bytes is measured at
+  // its lead byte as the font's average character (twice that for the wide East Asian and
+  // emoji ranges), its other bytes as nothing; the run is drawn with the glyphs' own advances.
   int Advance(unsigned char c) const override {
-    return font_.font->GlyphFor((*font_.decode)[c]).advance;
+    if (!font_.decode.Utf8()) {
+      const char byte = static_cast<char>(c);
+      return font_.font->GlyphFor(font_.decode.At({&byte, 1}, 0).codePoint).advance;
+    }
+    if (c < 0x80) return font_.font->GlyphFor(c).advance;
+    if ((c & 0xC0) == 0x80) return 0;
+    const int average = font_.font->Metrics().aveCharWidth;
+    return (c >= 0xE3 && c <= 0xED) || c >= 0xF0 ? 2 * average : average;
   }
 
  private:

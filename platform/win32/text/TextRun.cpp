@@ -17,16 +17,24 @@ constexpr std::int64_t kPenLimit = std::int64_t{1} << 30;
 template <class F>
 std::int64_t ForEachGlyph(const TextFont& f, std::string_view text, const RunStyle& style, F&& fn) {
   std::int64_t pen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\t' && style.tabWidth > 0 && !style.dx) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\t' && style.tabWidth > 0 && !style.dx) {
       pen = (pen / style.tabWidth + 1) * style.tabWidth;
+      ++i;
       continue;
     }
-    const Glyph& g = f.font->GlyphFor((*f.decode)[byte]);
+    // A character of several bytes (UTF-8) is one glyph at its first byte; ExtTextOut's advances
+    // count bytes, and the character moves the pen by those of all its bytes.
+    const CharAt c = f.decode.At(text, i);
+    const Glyph& g = f.font->GlyphFor(c.codePoint);
     fn(i, pen, g);
-    pen += style.dx ? style.dx[i] : g.advance;
+    if (style.dx) {
+      for (std::size_t k = i; k < i + c.length; ++k) pen += style.dx[k];
+    } else {
+      pen += g.advance;
+    }
     pen = std::clamp(pen, -kPenLimit, kPenLimit);
+    i += c.length;
   }
   return pen;
 }
@@ -127,7 +135,7 @@ TextFont FontOf(gdi::DCObject& dc) {
   TextFont f;
   f.logfont = &gdi::SelectedFont(dc);
   f.font = RealiseFont(*f.logfont);
-  f.decode = &ByteTableForCharset(f.logfont->lfCharSet);
+  f.decode = AnsiDecoder(CharsetToCodePage(f.logfont->lfCharSet));
   return f;
 }
 

@@ -11,11 +11,12 @@
 
 namespace win32::text {
 
-// The selected font of a DC, realised, with the table its text is decoded with.
+// The selected font of a DC, realised, with how its text is decoded: the code page of its
+// character set, the program's own for DEFAULT_CHARSET.
 struct TextFont {
   const LOGFONTA* logfont = nullptr;
   RealisedFont* font = nullptr;
-  const ByteTable* decode = nullptr;
+  AnsiDecoder decode;
 };
 
 // Null font for a DC whose font cannot be realised at all.

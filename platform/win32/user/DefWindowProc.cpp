@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "win32/gdi/GdiObjects.h"
+#include "win32/text/CodePages.h"
 #include "win32/user/DesktopState.h"
 #include "win32/user/FrameGeometry.h"
 #include "win32/user/NonClientPaint.h"
@@ -26,10 +27,11 @@ RECT DefaultClient(const Window& w, const RECT& window) {
   return OffsetRectBy(f.client, window.left, window.top);
 }
 
+// A buffer too small takes what fits of whole characters: a UTF-8 character is never cut.
 LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
   auto* out = reinterpret_cast<char*>(buffer);
   if (!out || size == 0) return 0;
-  const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+  const std::size_t n = win32::text::AnsiFitBytes(text, size - 1);
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
   return static_cast<LRESULT>(n);

@@ -1,6 +1,7 @@
 // The list box under real input: keyboard navigation per selection mode, mouse clicks, drags and
 // double clicks, type-ahead, the wheel, the scroll bar, and which of these notify the parent.
 #include "ControlFixture.h"
+#include "win32/text/ProgramCodePage.h"
 
 using namespace controltest;
 using namespace win32::headless;
@@ -142,6 +143,51 @@ TEST_F(ListBoxInputTest, MultipleSelectionToggles) {
   Key(VK_UP);
   Key(VK_DOWN);
   EXPECT_EQ(SelChanges(lb), 2);  // documented: every navigation key notifies here
+}
+
+// Under UTF-8 a typed character arrives a byte at a time; the box looks for whole characters and
+// compares them without case beyond ASCII.
+TEST_F(ListBoxInputTest, TypeAheadUnderUtf8MatchesWholeCharactersInEitherCase) {
+  const win32::text::ScopedProgramCodePage utf8(CP_UTF8);
+  const HWND lb = Create(WC_LISTBOXA, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {10, 10, 150, 110});
+  for (const char* s : {"apple", "\xC3\x89lan", "\xC3\xA9lite", "\xD0\x96\xD1\x83\xD0\xBA",
+                        "\xD0\xB6\xD0\xB0\xD0\xB1\xD0\xB0", "\xD8\xA7\xD8\xA8\xD8\xAC\xD8\xAF",
+                        "\xE4\xB8\xAD\xE6\x96\x87", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
+                        "\xC3\x89t\xC3\xA9"})
+    Add(lb, s);  // apple, Elan, elite, Zhuk, zhaba, abjad, zhongwen, Omega, Ete
+  SetFocus(lb);
+  struct Step {
+    const char* typed;
+    DWORD pause;  // ms before typing
+    int cursel;
+  };
+  const Step steps[] = {
+      {"\xC3\xA9", 0, 1},             // e-acute finds E-acute
+      {"l", 300, 1},                  // "el" stays on Elan
+      {"i", 300, 2},                  // "eli": elite
+      {"\xC3\xA9", 300, 2},           // "elie" matches nothing: nothing moves
+      {"\xD0\xB6", 1500, 3},          // zhe finds Zhe
+      {"\xD0\xB6", 100, 4},           // "zhe zhe" matches nothing: cycles like zhe
+      {"\xD0\x96\xD0\x90", 1500, 4},  // ZHE A (capitals): zhaba
+      {"\xD8\xA7", 1500, 5},          // alef
+      {"\xE4\xB8\xAD", 1500, 6},      // zhong
+      {"\xCF\x89", 1500, 7},          // small omega finds the capital
+      {"\xC3\xA9", 1500, 8},          // e-acute again: on from the caret, Ete
+  };
+  for (const Step& s : steps) {
+    Host().AdvanceClock(s.pause);
+    TypeText(s.typed);
+    Run();
+    EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), s.cursel) << s.typed;
+  }
+  // Until its last byte arrives, a character looks for nothing.
+  Host().AdvanceClock(1500);
+  TypeText("\xE4\xB8");
+  Run();
+  EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), 8);
+  TypeText("\xAD");
+  Run();
+  EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), 6);
 }
 
 TEST_F(ListBoxInputTest, TypeAheadAccumulatesWithinASecond) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/controls/CaseFold.h"
 #include "win32/controls/ListBoxModel.h"
 
 using namespace win32::controls;
@@ -181,6 +182,36 @@ TEST(CaseFoldTest, FoldsTheLettersOfEachCodePage) {
   EXPECT_FALSE(ascii.Equal("\xC4", "\xE4"));
   EXPECT_LT(latin.Compare("abc", "ABD"), 0);
   EXPECT_LT(latin.Compare("ab", "abc"), 0);
+}
+
+TEST(CaseFoldTest, Utf8ComparesWholeCharactersWithoutCase) {
+  const CaseFold utf8(CP_UTF8);
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"\xC3\x84PFEL", "\xC3\xA4pfel", true},                          // A-umlaut
+      {"\xCE\x91\xCE\x92\xCE\x93", "\xCE\xB1\xCE\xB2\xCE\xB3", true},  // Greek alpha beta gamma
+      {"\xCE\x86", "\xCE\xAC", true},                                  // Greek alpha with tonos
+      {"\xCE\xA3\xCE\xA3", "\xCF\x83\xCF\x82", true},                  // sigma, final sigma
+      {"\xD0\x81\xD0\x96", "\xD1\x91\xD0\xB6", true},                  // Cyrillic yo, zhe
+      {"\xD2\x90", "\xD2\x91", true},                                  // Ukrainian ghe with upturn
+      {"\xC4\x80\xC5\x81\xC5\xBB", "\xC4\x81\xC5\x82\xC5\xBC", true},  // A-macron, L-stroke, Z-dot
+      {"\xE1\xBA\xA0", "\xE1\xBA\xA1", true},  // Vietnamese A with dot below
+      {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},  // full-width A
+      {"\xC3\x9F", "ss", false},               // sharp s keeps its case
+      {"\xC3\x97", "\xC3\xB7", false},         // times and divide: no letters
+      {"a", "\xC3\xA1", false},                // accents matter
+      {"\x80", "\x81", false},                 // malformed bytes stay apart
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8.Equal(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  EXPECT_TRUE(utf8.StartsWith("\xC3\x89lan", "\xC3\xA9"));
+  EXPECT_FALSE(utf8.StartsWith("\xC3\x89lan", "\xC3"));  // half a character is none
+  EXPECT_LT(utf8.Compare("\xC3\xA9", "\xC3\x8A"), 0);    // e-acute before E-circumflex
+  EXPECT_LT(utf8.Compare("\xD0\x96", "\xD0\xB6\xD0\xB0"), 0);
+  EXPECT_EQ(FoldCase(U'\u0130'), U'i');
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "UserTestSupport.h"
+#include "win32/text/ProgramCodePage.h"
 #include "win32/user/WindowClass.h"
 
 using usertest::UserTest;
@@ -239,6 +240,33 @@ TEST_F(UserTest, WindowTextGoesThroughMessages) {
   EXPECT_EQ(Names(top, {}), (Seq{"WM_SETTEXT", "0x000E", "WM_GETTEXT"}));
   ASSERT_NE(Host().View(top), nullptr);
   EXPECT_EQ(Host().View(top)->title, "Caption");
+}
+
+// A buffer too small for the text takes the whole characters that fit, in bytes, as counted by
+// WM_GETTEXTLENGTH: under UTF-8 a character is never cut in half.
+TEST_F(UserTest, WindowTextIsCutBetweenCharacters) {
+  const HWND top = CreateTop(WS_OVERLAPPEDWINDOW);
+  constexpr char kText[] =
+      "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+      "b";  // a e-acute euro emoji b
+  ASSERT_TRUE(SetWindowTextA(top, kText));
+  EXPECT_EQ(GetWindowTextLengthA(top), 11);
+  // Bytes kept for each buffer size (the NUL takes one).
+  const int under1252[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11};
+  const int underUtf8[] = {0, 0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 11, 11};
+  for (const UINT page : {1252u, 65001u}) {
+    const win32::text::ScopedProgramCodePage pinned(page);
+    for (int size = 0; size <= 13; ++size) {
+      char buffer[16];
+      std::memset(buffer, 'x', sizeof buffer);
+      const int kept = page == 1252 ? under1252[size] : underUtf8[size];
+      EXPECT_EQ(GetWindowTextA(top, buffer, size), kept) << page << " size " << size;
+      if (size > 0) {
+        EXPECT_EQ(std::string(buffer), std::string(kText, kept)) << page << " size " << size;
+      }
+      EXPECT_EQ(buffer[size], 'x') << "nothing written past the buffer";
+    }
+  }
 }
 
 TEST_F(UserTest, ClassesAreRegisteredOnceAndKeptWhileUsed) {
