@@ -119,6 +119,10 @@ struct ScriptCase {
   bool rtl;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ShapingAgainstReference : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ShapingAgainstReference, ChoosesTheSameFontsOrderAndGlyphs) {
