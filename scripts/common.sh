@@ -9,8 +9,11 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 PACKAGES=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev
+  libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
+  fonts-noto-core fonts-lohit-deva fonts-thai-tlwg fonts-droid-fallback fonts-noto-color-emoji
+  pango1.0-tools
   xvfb x11-xserver-utils xdotool imagemagick python3 python3-pil python3-xlib
 )
 

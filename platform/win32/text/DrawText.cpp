@@ -12,7 +12,7 @@ namespace {
 
 class FontWidths final : public CharWidths {
  public:
-  explicit FontWidths(const TextFont& font) : font_(font) {}
+  FontWidths(const TextFont& font, bool rtlReading) : font_(font), rtlReading_(rtlReading) {}
   // Layout measures byte by byte, and a byte of UTF-8 alone does not say which character it
   // belongs to. Until layout reads whole characters, a character of several bytes is measured at
   // its lead byte as the font's average character (twice that for the wide East Asian and
@@ -28,8 +28,18 @@ class FontWidths final : public CharWidths {
     return (c >= 0xE3 && c <= 0xED) || c >= 0xF0 ? 2 * average : average;
   }
 
+  // Lines are measured as they are drawn, shaped or not, so that DT_CALCRECT and the alignment
+  // agree with the pixels.
+  int Width(std::string_view s, int tabWidth) const override {
+    RunStyle style;
+    style.tabWidth = tabWidth;
+    style.rtlReading = rtlReading_;
+    return MeasureRun(font_, s, style);
+  }
+
  private:
   const TextFont& font_;
+  bool rtlReading_;
 };
 
 // Kept between calls so that drawing a caption allocates nothing once warmed up.
@@ -58,7 +68,8 @@ void WriteDisplayedText(LPCSTR text, const TextLayout& layout, UINT format) {
 
 }  // namespace
 
-// DT_INTERNAL, DT_RTLREADING and DT_NOFULLWIDTHCHARBREAK are ignored.
+// DT_INTERNAL and DT_NOFULLWIDTHCHARBREAK are ignored. DT_RTLREADING makes each line's
+// paragraph direction right to left; alignment stays as the format says.
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   gdi::DCObject* dc = gdi::ResolveDC(hdc);
   if (!dc || !text || !rc || count < -1) return 0;
@@ -82,7 +93,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   request.tabWidth = tabChars * m.aveCharWidth;
 
   TextLayout& layout = ScratchLayout();
-  LayOutText(s, request, FontWidths(font), layout);
+  LayOutText(s, request, FontWidths(font, (format & DT_RTLREADING) != 0), layout);
   const Placement place = PlaceLines(layout, *rc, format, request.lineHeight);
   WriteDisplayedText(text, layout, format);
   if (format & DT_CALCRECT) {
@@ -94,6 +105,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   style.tabWidth = (format & DT_EXPANDTABS) ? request.tabWidth : 0;
   style.glyphs = !(format & DT_PREFIXONLY);
   style.background = dc->attrs.bkMode == OPAQUE && style.glyphs;
+  style.rtlReading = (format & DT_RTLREADING) != 0;
   const RECT* clip = (format & DT_NOCLIP) ? nullptr : rc;
   std::int64_t top = place.firstLineTop;
   for (std::size_t i = 0; i < layout.lines.size(); ++i, top += request.lineHeight) {

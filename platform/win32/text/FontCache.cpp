@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <cctype>
@@ -179,55 +180,78 @@ FacePtr OpenSized(FT_Library library, const FaceChoice& choice, int height, int&
 
 // The face's own weight and slant decide what to synthesise; fontconfig's match result cannot,
 // because the system rules rewrite it to what was asked for.
-RealisedFont::Synthesis SynthesisFor(FT_Face face, const FontKey& key) {
+RealisedFont::Synthesis SynthesisFor(FT_Face face, RealisedFont::Request request) {
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const bool bold = os2 && os2->version != 0xFFFF ? os2->usWeightClass >= FW_SEMIBOLD
                                                   : (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
   const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;  // oblique faces too
-  return {key.weight >= FW_SEMIBOLD && !bold, key.italic && !italic};
+  return {request.weight >= FW_SEMIBOLD && !bold, request.italic && !italic};
+}
+
+std::string FaceId(const FaceChoice& choice) {
+  return choice.file + '#' + std::to_string(choice.index);
 }
 
 }  // namespace
 
-RealisedFont::RealisedFont(FT_FaceRec_* face, FaceChoice choice, int emPixels, Synthesis synthesis)
+RealisedFont::RealisedFont(FT_FaceRec_* face, FaceChoice choice, int emPixels, Synthesis synthesis,
+                           Request request)
     : face_(face),
       choice_(std::move(choice)),
       synthesis_(synthesis),
-      metrics_(MeasureFace(face, emPixels)) {
+      metrics_(MeasureFace(face, emPixels)),
+      request_(request) {
+  // About a pixel at dialog sizes, growing with the em as a bold face's stems do.
+  if (synthesis_.bold) extraAdvance_ = std::max(64, emPixels * 64 / 24);
   metrics_.aveCharWidth = GlyphFor(U'x').advance;
 }
 
 RealisedFont::~RealisedFont() {
+  fallbacks_.clear();
+  if (shaper_) hb_font_destroy(shaper_);
   FT_Done_Face(face_);
 }
 
 const Glyph& RealisedFont::GlyphFor(char32_t cp) {
   std::unique_ptr<Glyph>& slot = cp < kDirect ? direct_[cp] : others_[cp];
-  if (!slot) slot = Render(cp);
+  if (!slot) {
+    FT_UInt index = FT_Get_Char_Index(face_, cp);
+    if (index == 0 && cp >= kSymbolBase && cp <= kSymbolBase + 0xFF)
+      index = FT_Get_Char_Index(face_, cp - kSymbolBase);
+    slot = Render(index);
+  }
   return *slot;
 }
 
-std::unique_ptr<Glyph> RealisedFont::Render(char32_t cp) {
+const Glyph& RealisedFont::GlyphAt(unsigned index) {
+  std::unique_ptr<Glyph>& slot = byIndex_[index];
+  if (!slot) slot = Render(index);
+  return *slot;
+}
+
+bool RealisedFont::Covers(char32_t cp) const {
+  return FT_Get_Char_Index(face_, cp) != 0;
+}
+
+hb_font_t* RealisedFont::Shaper() {
+  if (!shaper_) shaper_ = hb_ft_font_create(face_, nullptr);
+  return shaper_;
+}
+
+std::unique_ptr<Glyph> RealisedFont::Render(unsigned index) {
   ++rendered_;
   auto glyph = std::make_unique<Glyph>();
-  FT_UInt index = FT_Get_Char_Index(face_, cp);
-  if (index == 0 && cp >= kSymbolBase && cp <= kSymbolBase + 0xFF)
-    index = FT_Get_Char_Index(face_, cp - kSymbolBase);
+  glyph->index = index;
   if (FT_Load_Glyph(face_, index, kLoadFlags) != 0) return glyph;  // draws nothing
   FT_GlyphSlot slot = face_->glyph;
-  FT_Pos extraAdvance = 0;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (synthesis_.italic) {
       FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
       FT_Outline_Transform(&slot->outline, &shear);
     }
-    if (synthesis_.bold) {
-      // About a pixel at dialog sizes, growing with the em as a bold face's stems do.
-      extraAdvance = std::max<FT_Pos>(64, FT_Pos{metrics_.emPixels} * 64 / 24);
-      FT_Outline_EmboldenXY(&slot->outline, extraAdvance, 0);
-    }
+    if (synthesis_.bold) FT_Outline_EmboldenXY(&slot->outline, extraAdvance_, 0);
   }
-  glyph->advance = RoundPixels(slot->advance.x + extraAdvance);
+  glyph->advance = RoundPixels(slot->advance.x + extraAdvance_);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0)
@@ -265,10 +289,42 @@ RealisedFont* RealiseFont(const LOGFONTA& lf) {
   if (!face) return nullptr;
 
   if (state.fonts.size() >= kMaxRealisedFonts) state.fonts.clear();
-  const RealisedFont::Synthesis synthesis = SynthesisFor(face.get(), key);
-  auto font = std::make_unique<RealisedFont>(face.release(), std::move(*choice), em, synthesis);
+  const RealisedFont::Request request{key.weight, key.italic};
+  const RealisedFont::Synthesis synthesis = SynthesisFor(face.get(), request);
+  auto font =
+      std::make_unique<RealisedFont>(face.release(), std::move(*choice), em, synthesis, request);
   state.fonts.push_back({key, std::move(font)});
   return state.fonts.back().font.get();
+}
+
+RealisedFont* RealisedFont::FallbackFor(char32_t cp) {
+  const auto known = fallbackFor_.find(cp);
+  if (known != fallbackFor_.end()) return known->second;
+  RealisedFont* chosen = nullptr;
+  FT_Library library = State().library;
+  for (const FaceChoice& choice :
+       FallbackFaces(choice_.family, request_.weight, request_.italic, cp)) {
+    const std::string id = FaceId(choice);
+    if (id == FaceId(choice_)) continue;
+    auto& slot = fallbacks_[id];
+    if (!slot && library) {
+      int em = 0;
+      // A face that FreeType cannot draw (colour bitmaps only) gives way to the next one.
+      FacePtr face = OpenSized(library, choice, -metrics_.emPixels, em);
+      if (!face) {
+        fallbacks_.erase(id);
+        continue;
+      }
+      const Synthesis synthesis = SynthesisFor(face.get(), request_);
+      slot = std::make_unique<RealisedFont>(face.release(), choice, em, synthesis, request_);
+    }
+    if (slot && slot->Covers(cp)) {
+      chosen = slot.get();
+      break;
+    }
+  }
+  fallbackFor_.emplace(cp, chosen);
+  return chosen;
 }
 
 void ResetFontCache() {

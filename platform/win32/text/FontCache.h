@@ -13,6 +13,7 @@
 #include "win32/text/FontMatch.h"
 
 struct FT_FaceRec_;
+struct hb_font_t;
 
 namespace win32::text {
 
@@ -23,6 +24,7 @@ struct Glyph {
   int width = 0;
   int height = 0;
   int advance = 0;                     // whole pixels, as GDI advances the pen
+  unsigned index = 0;                  // the face's glyph id; 0 is its missing-glyph box
   std::vector<std::uint8_t> coverage;  // width × height
 };
 
@@ -52,7 +54,14 @@ class RealisedFont {
     bool italic = false;
   };
 
-  RealisedFont(FT_FaceRec_* face, FaceChoice choice, int emPixels, Synthesis synthesis);
+  // The weight and slant the font was asked for; fallback faces are realised for the same.
+  struct Request {
+    int weight = 400;
+    bool italic = false;
+  };
+
+  RealisedFont(FT_FaceRec_* face, FaceChoice choice, int emPixels, Synthesis synthesis,
+               Request request);
   ~RealisedFont();
   RealisedFont(const RealisedFont&) = delete;
   RealisedFont& operator=(const RealisedFont&) = delete;
@@ -60,17 +69,30 @@ class RealisedFont {
   const FontMetrics& Metrics() const { return metrics_; }
   // The realised face's family name ("DejaVu Sans" for "MS Shell Dlg").
   const std::string& Family() const { return choice_.family; }
+  const FaceChoice& Face() const { return choice_; }
+  // Advance added to every glyph by synthetic bold, in 1/64 pixel.
+  int ExtraAdvance() const { return extraAdvance_; }
   bool Emboldened() const { return synthesis_.bold; }
   bool Slanted() const { return synthesis_.italic; }
 
   // The glyph for a code point, rendered on first use. A code point the face lacks shows the
   // face's missing-glyph box; U+F0xx from symbol text falls back to U+00xx.
   const Glyph& GlyphFor(char32_t cp);
+  // The glyph with the face's glyph id `index` (what shaping yields), rendered on first use.
+  const Glyph& GlyphAt(unsigned index);
+  // Whether the face has a glyph of its own for the code point.
+  bool Covers(char32_t cp) const;
   // How many glyphs FreeType has rendered for this font (cache misses).
   std::size_t RenderedGlyphs() const { return rendered_; }
 
+  // The face as HarfBuzz shapes with it, made on first use; its advances are unhinted.
+  hb_font_t* Shaper();
+  // The font, at the same em height, that fontconfig ranks first among the faces that have a
+  // glyph for `cp`; null when no installed face has one. Owned by this font.
+  RealisedFont* FallbackFor(char32_t cp);
+
  private:
-  std::unique_ptr<Glyph> Render(char32_t cp);
+  std::unique_ptr<Glyph> Render(unsigned index);
 
   // Code points below this are looked up by index: Latin, Greek and Cyrillic.
   static constexpr char32_t kDirect = 0x500;
@@ -81,7 +103,14 @@ class RealisedFont {
   FontMetrics metrics_;
   std::array<std::unique_ptr<Glyph>, kDirect> direct_{};
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> others_;
+  std::unordered_map<unsigned, std::unique_ptr<Glyph>> byIndex_;
   std::size_t rendered_ = 0;
+  Request request_;
+  int extraAdvance_ = 0;
+  hb_font_t* shaper_ = nullptr;
+  // Fallback faces by file and index, and the choice made for each code point asked about.
+  std::unordered_map<std::string, std::unique_ptr<RealisedFont>> fallbacks_;
+  std::unordered_map<char32_t, RealisedFont*> fallbackFor_;
 };
 
 // The em height a LOGFONT with lfHeight 0 gets.

@@ -89,6 +89,42 @@ std::optional<FaceChoice> MatchFace(std::string_view family, int weight, bool it
   return choice;
 }
 
+std::vector<FaceChoice> FallbackFaces(std::string_view family, int weight, bool italic,
+                                      char32_t cp) {
+  // Enough for a face FreeType cannot draw to give way; the rest of the list is never read.
+  constexpr std::size_t kCandidates = 4;
+  std::vector<FaceChoice> faces;
+  FcConfig* config = Config();
+  if (!config) return faces;
+  PatternPtr pattern = SubstitutedPattern(config, family, weight, italic);
+  FcCharSet* charset = FcCharSetCreate();
+  if (!pattern || !charset) {
+    if (charset) FcCharSetDestroy(charset);
+    return faces;
+  }
+  FcCharSetAddChar(charset, cp);
+  FcPatternAddCharSet(pattern.get(), FC_CHARSET, charset);
+  FcCharSetDestroy(charset);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(config, pattern.get(), FcTrue, nullptr, &result);
+  if (!sorted) return faces;
+  for (int i = 0; i < sorted->nfont && faces.size() < kCandidates; ++i) {
+    const FcPattern* font = sorted->fonts[i];
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+        !FcCharSetHasChar(has, cp))
+      continue;
+    FaceChoice choice;
+    choice.file = StringOf(font, FC_FILE);
+    if (choice.file.empty()) continue;
+    FcPatternGetInteger(font, FC_INDEX, 0, &choice.index);
+    choice.family = StringOf(font, FC_FAMILY);
+    faces.push_back(std::move(choice));
+  }
+  FcFontSetDestroy(sorted);
+  return faces;
+}
+
 std::vector<std::string> FamilyPreferences(std::string_view family) {
   std::vector<std::string> families;
   FcConfig* config = Config();

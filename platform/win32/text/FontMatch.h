@@ -20,6 +20,11 @@ struct FaceChoice {
 // default sans-serif face. Empty only when fontconfig has no usable configuration or no font.
 std::optional<FaceChoice> MatchFace(std::string_view family, int weight, bool italic);
 
+// The faces that have a glyph for `cp`, best first, as fontconfig sorts the installed faces for
+// the family, weight and slant with the character's coverage foremost. A few at most.
+std::vector<FaceChoice> FallbackFaces(std::string_view family, int weight, bool italic,
+                                      char32_t cp);
+
 // The family list fontconfig will try for `family`, in order, after the project's mapping and
 // the system's rules.
 std::vector<std::string> FamilyPreferences(std::string_view family);

@@ -80,7 +80,7 @@ class Layouter {
   }
 
  private:
-  int Width(std::string_view s) const { return AdvanceOver(0, s, widths_, tabWidth_); }
+  int Width(std::string_view s) const { return widths_.Width(s, tabWidth_); }
   int Width(std::size_t begin, std::size_t end) const { return Width(Source(begin, end)); }
   std::string_view Source(std::size_t begin, std::size_t end) const {
     return std::string_view(src_).substr(begin, end - begin);
@@ -276,8 +276,12 @@ void LayOutText(std::string_view text, const LayoutRequest& request, const CharW
   Layouter(request, widths, out).Run();
 }
 
+int CharWidths::Width(std::string_view s, int tabWidth) const {
+  return AdvanceOver(0, s, *this, tabWidth);
+}
+
 int LineWidth(std::string_view line, const CharWidths& widths, int tabWidth) {
-  return AdvanceOver(0, line, widths, tabWidth);
+  return widths.Width(line, tabWidth);
 }
 
 int LineLeft(const RECT& rc, UINT format, int lineWidth) {

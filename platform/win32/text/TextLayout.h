@@ -16,6 +16,9 @@ class CharWidths {
  public:
   virtual ~CharWidths() = default;
   virtual int Advance(unsigned char c) const = 0;
+  // The width of a whole line or piece of one, with tabs as LineWidth has them. A font whose
+  // text is shaped measures the piece as it is drawn; the default adds up the advances.
+  virtual int Width(std::string_view s, int tabWidth) const;
 };
 
 struct LayoutRequest {

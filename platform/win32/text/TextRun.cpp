@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
+
+#include "win32/text/Shaping.h"
 
 namespace win32::text {
 
@@ -12,10 +15,78 @@ namespace {
 // near INT_MAX is ever computed in 32 bits.
 constexpr std::int64_t kPenLimit = std::int64_t{1} << 30;
 
-// Calls fn(index, pen, glyph) for each drawn character, pen relative to the run start; returns
-// the run's advance.
+// A glyph of shaped text: where its pen is (whole pixels from the run start), how far its
+// bitmap is moved from there, and the advance its underline mark spans.
+struct PlacedGlyph {
+  std::size_t index = 0;  // byte of the character it starts at
+  std::int64_t pen = 0;
+  int dx = 0;
+  int dy = 0;  // downwards
+  int advance = 0;
+  const Glyph* glyph = nullptr;
+};
+
+struct ShapedText {
+  std::vector<PlacedGlyph> glyphs;  // visual order
+  std::int64_t advance = 0;
+};
+
+int Pixels(std::int64_t v26_6) {
+  return static_cast<int>((v26_6 + 32) >> 6);
+}
+
+// Lays out text that needs shaping. Tabs end a piece of text shaped on its own (each in its own
+// bidi paragraph) and move the pen to the next stop. Pens are rounded from the exact sum of
+// the advances, so the run's advance is the rounded sum whatever the glyphs are.
+void LayOutShaped(const TextFont& f, std::string_view text, const RunStyle& style,
+                  ShapedText& out) {
+  thread_local std::vector<ShapedRun> runs;
+  out.glyphs.clear();
+  std::int64_t pen = 0;  // 1/64 pixel
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t stop = style.tabWidth > 0 ? text.find('\t', start) : std::string_view::npos;
+    if (stop == std::string_view::npos) stop = text.size();
+    ShapeText(*f.font, f.decode, text.substr(start, stop - start), style.rtlReading, runs);
+    for (const ShapedRun& run : runs) {
+      for (std::size_t g = 0; g < run.glyphs.size(); ++g) {
+        PlacedGlyph placed;
+        placed.index = start + run.clusters[g];
+        placed.pen = Pixels(pen);
+        placed.dx = Pixels(pen + run.xOffsets[g]) - Pixels(pen);
+        placed.dy = -Pixels(run.yOffsets[g]);
+        placed.advance = Pixels(pen + run.advances[g]) - Pixels(pen);
+        placed.glyph = &run.font->GlyphAt(run.glyphs[g]);
+        out.glyphs.push_back(placed);
+        pen = std::clamp<std::int64_t>(pen + run.advances[g], -(kPenLimit << 6), kPenLimit << 6);
+      }
+    }
+    if (stop == text.size()) break;
+    const std::int64_t px = Pixels(pen);
+    pen = (px / style.tabWidth + 1) * style.tabWidth * 64;
+    start = stop + 1;
+  }
+  out.advance = Pixels(pen);
+}
+
+bool UsesShaping(const TextFont& f, std::string_view text, const RunStyle& style) {
+  return !style.dx && NeedsShaping(*f.font, f.decode, text);
+}
+
+ShapedText& ScratchShaped() {
+  thread_local ShapedText shaped;
+  return shaped;
+}
+
+// Calls fn(index, pen, glyph, dx, dy, advance) for each drawn glyph, pen relative to the run
+// start; returns the run's advance. `shaped` is the run's shaped layout, or null for one glyph
+// per character.
 template <class F>
-std::int64_t ForEachGlyph(const TextFont& f, std::string_view text, const RunStyle& style, F&& fn) {
+std::int64_t ForEachGlyph(const TextFont& f, std::string_view text, const RunStyle& style,
+                          const ShapedText* shaped, F&& fn) {
+  if (shaped) {
+    for (const PlacedGlyph& p : shaped->glyphs) fn(p.index, p.pen, *p.glyph, p.dx, p.dy, p.advance);
+    return shaped->advance;
+  }
   std::int64_t pen = 0;
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == '\t' && style.tabWidth > 0 && !style.dx) {
@@ -27,7 +98,7 @@ std::int64_t ForEachGlyph(const TextFont& f, std::string_view text, const RunSty
     // count bytes, and the character moves the pen by those of all its bytes.
     const CharAt c = f.decode.At(text, i);
     const Glyph& g = f.font->GlyphFor(c.codePoint);
-    fn(i, pen, g);
+    fn(i, pen, g, 0, 0, g.advance);
     if (style.dx) {
       for (std::size_t k = i; k < i + c.length; ++k) pen += style.dx[k];
     } else {
@@ -140,8 +211,13 @@ TextFont FontOf(gdi::DCObject& dc) {
 }
 
 int MeasureRun(const TextFont& font, std::string_view text, const RunStyle& style) {
-  return static_cast<int>(
-      ForEachGlyph(font, text, style, [](std::size_t, std::int64_t, const Glyph&) {}));
+  if (UsesShaping(font, text, style)) {
+    ShapedText& shaped = ScratchShaped();
+    LayOutShaped(font, text, style, shaped);
+    return static_cast<int>(shaped.advance);
+  }
+  return static_cast<int>(ForEachGlyph(
+      font, text, style, nullptr, [](std::size_t, std::int64_t, const Glyph&, int, int, int) {}));
 }
 
 void DrawRun(gdi::DCObject& dc, const TextFont& font, int x, int y, std::string_view text,
@@ -152,18 +228,25 @@ void DrawRun(gdi::DCObject& dc, const TextFont& font, int x, int y, std::string_
     return Box{left, baseline + m.underlineTop, right,
                baseline + m.underlineTop + m.underlineThickness};
   };
-  auto glyphBox = [&](std::int64_t pen, const Glyph& g) {
-    const std::int64_t left = x + pen + g.left, top = baseline - g.top;
+  auto glyphBox = [&](std::int64_t pen, const Glyph& g, int dx, int dy) {
+    const std::int64_t left = x + pen + dx + g.left, top = baseline + dy - g.top;
     return Box{left, top, left + g.width, top + g.height};
   };
+  const ShapedText* shaped = nullptr;
+  if (UsesShaping(font, text, style)) {
+    LayOutShaped(font, text, style, ScratchShaped());
+    shaped = &ScratchShaped();
+  }
 
   // First pass: the run's extent and the box its ink covers.
   Box ink;
-  const std::int64_t right =
-      x + ForEachGlyph(font, text, style, [&](std::size_t i, std::int64_t pen, const Glyph& g) {
-        if (style.glyphs) ink.Add(glyphBox(pen, g));
-        if (style.marks && style.marks[i]) ink.Add(underline(x + pen, x + pen + g.advance));
-      });
+  const std::int64_t right = x + ForEachGlyph(font, text, style, shaped,
+                                              [&](std::size_t i, std::int64_t pen, const Glyph& g,
+                                                  int dx, int dy, int advance) {
+                                                if (style.glyphs) ink.Add(glyphBox(pen, g, dx, dy));
+                                                if (style.marks && style.marks[i])
+                                                  ink.Add(underline(x + pen, x + pen + advance));
+                                              });
   // The font's own lines run under (and through) the whole run.
   std::array<Box, 2> lines;
   std::size_t lineCount = 0;
@@ -186,10 +269,12 @@ void DrawRun(gdi::DCObject& dc, const TextFont& font, int x, int y, std::string_
 
   // Second pass: compose the coverage of what shows.
   CoverageMask mask(area);
-  ForEachGlyph(font, text, style, [&](std::size_t i, std::int64_t pen, const Glyph& g) {
-    if (style.glyphs && g.width > 0) mask.AddGlyph(g, glyphBox(pen, g));
-    if (style.marks && style.marks[i]) mask.AddBar(underline(x + pen, x + pen + g.advance));
-  });
+  ForEachGlyph(font, text, style, shaped,
+               [&](std::size_t i, std::int64_t pen, const Glyph& g, int dx, int dy, int advance) {
+                 if (style.glyphs && g.width > 0) mask.AddGlyph(g, glyphBox(pen, g, dx, dy));
+                 if (style.marks && style.marks[i])
+                   mask.AddBar(underline(x + pen, x + pen + advance));
+               });
   for (std::size_t i = 0; i < lineCount; ++i) mask.AddBar(lines[i]);
   mask.Blend(dc, dc.attrs.textColor, clip);
 }

@@ -29,9 +29,11 @@ struct RunStyle {
   const std::uint8_t* marks = nullptr;  // per character: 1 = underline it (DrawText prefixes)
   bool glyphs = true;                   // false: draw the marks only (DT_PREFIXONLY)
   bool background = false;              // fill the text cell with the DC's background colour first
+  bool rtlReading = false;              // the paragraph runs right to left (DT_RTLREADING)
 };
 
-// The pen advance of the run, in pixels.
+// The pen advance of the run, in pixels. Text that needs shaping (see Shaping.h) is measured
+// and drawn from the same shaped runs; explicit advances (`dx`) place characters one by one.
 int MeasureRun(const TextFont& font, std::string_view text, const RunStyle& style);
 
 // Draws the run with the top-left of its cell at (x, y) in the DC's text colour, with the

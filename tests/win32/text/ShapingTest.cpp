@@ -1,0 +1,276 @@
+// Shaped runs compared with the layout pango-view makes of the same string in the same font
+// files, and the measuring and drawing that rest on them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "win32/text/FontCache.h"
+#include "win32/text/FontMatch.h"
+#include "win32/text/ProgramCodePage.h"
+#include "win32/text/Shaping.h"
+#include "win32/text/TextCanvas.h"
+#include "win32/text/TextRun.h"
+
+namespace win32::text {
+namespace {
+
+using testing::FontSpec;
+using testing::TextCanvas;
+using testing::ToLogFont;
+
+constexpr int kEmPixels = 16;
+
+// The output of a command, empty when it cannot be run.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string Sha256Of(const std::string& file) {
+  const std::string out = Output("sha256sum '" + file + "' 2>/dev/null");
+  return out.substr(0, out.find(' '));
+}
+
+// A run as the reference serialises it.
+struct ReferenceRun {
+  int level = 0;
+  std::string checksum;  // SHA-256 of the font file
+  std::vector<unsigned> glyphs;
+  std::vector<double> advances;  // pixels
+};
+
+// The runs of pango's serialised layout, in visual order. The format puts each run's
+// "bidi-level" before its font and glyphs, and each glyph's "glyph" before its "width"; the
+// reader relies on that order and nothing else.
+std::vector<ReferenceRun> ParseReference(const std::string& json) {
+  std::vector<ReferenceRun> runs;
+  auto valueAfter = [&](std::size_t key) {
+    std::size_t v = json.find(':', key) + 1;
+    while (json[v] == ' ' || json[v] == '"') ++v;
+    std::size_t e = v;
+    while (e < json.size() && json[e] != '"' && json[e] != ',' && json[e] != '\n') ++e;
+    return json.substr(v, e - v);
+  };
+  for (std::size_t at = json.find('"'); at != std::string::npos; at = json.find('"', at + 1)) {
+    const std::size_t close = json.find('"', at + 1);
+    const std::string key = json.substr(at + 1, close - at - 1);
+    if (json.compare(close + 1, 2, " :") != 0) {
+      at = close;
+      continue;
+    }
+    if (key == "bidi-level") {
+      runs.push_back({std::stoi(valueAfter(at)), {}, {}, {}});
+    } else if (!runs.empty() && key == "checksum") {
+      runs.back().checksum = valueAfter(at);
+    } else if (!runs.empty() && key == "glyph") {
+      runs.back().glyphs.push_back(static_cast<unsigned>(std::stoul(valueAfter(at))));
+    } else if (!runs.empty() && key == "width" &&
+               runs.back().advances.size() < runs.back().glyphs.size()) {
+      runs.back().advances.push_back(std::stod(valueAfter(at)) / 1024.0);
+    }
+    at = close;
+  }
+  return runs;
+}
+
+// pango-view's layout of `text` in `family` at kEmPixels, with its base direction forced right
+// to left for `rtl`, otherwise from the text. Empty when pango-view is not there.
+std::vector<ReferenceRun> ReferenceLayout(const std::string& family, const std::string& text,
+                                          bool rtl, const std::string& name) {
+  const std::string dir = ::testing::TempDir();
+  const std::string textFile = dir + "shaping_" + name + ".txt";
+  const std::string jsonFile = dir + "shaping_" + name + ".json";
+  std::ofstream(textFile, std::ios::binary) << text;
+  std::remove(jsonFile.c_str());
+  // The C locale on both sides, so that neither shapes for a language the other does not.
+  const std::string command =
+      "LC_ALL=C LANGUAGE= pango-view -q --font='" + family + " " + std::to_string(kEmPixels) +
+      "px'" + (rtl ? " --rtl --no-auto-dir" : "") + " --serialize-to='" + jsonFile + "' -o '" +
+      dir + "shaping_" + name + ".png' '" + textFile + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(jsonFile, std::ios::binary);
+  const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseReference(json);
+}
+
+bool SameFamily(std::string a, std::string b) {
+  for (auto* s : {&a, &b})
+    for (char& c : *s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return a == b;
+}
+
+struct ScriptCase {
+  const char* name;
+  const char* family;
+  const char* text;  // UTF-8
+  bool rtl;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShapingAgainstReference : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ShapingAgainstReference, ChoosesTheSameFontsOrderAndGlyphs) {
+  const ScriptCase& c = GetParam();
+  const auto face = MatchFace(c.family, FW_NORMAL, false);
+  if (!face || !SameFamily(face->family, c.family))
+    GTEST_SKIP() << "SKIPPED: the font '" << c.family << "' is not installed";
+  if (Output("command -v pango-view").empty())
+    GTEST_SKIP() << "SKIPPED: pango-view (pango1.0-tools) is not installed";
+
+  FontSpec spec;
+  spec.face = c.family;
+  spec.height = -kEmPixels;
+  RealisedFont* font = RealiseFont(ToLogFont(spec));
+  ASSERT_NE(font, nullptr);
+  const std::vector<ShapedRun> ours = ShapeLine(*font, c.text, c.rtl);
+  const std::vector<ReferenceRun> theirs = ReferenceLayout(c.family, c.text, c.rtl, c.name);
+  ASSERT_FALSE(theirs.empty()) << "pango-view gave no layout";
+
+  ASSERT_EQ(ours.size(), theirs.size()) << "runs";
+  for (std::size_t r = 0; r < ours.size(); ++r) {
+    SCOPED_TRACE("run " + std::to_string(r));
+    EXPECT_EQ(ours[r].level, theirs[r].level);
+    EXPECT_EQ(Sha256Of(ours[r].fontFile), theirs[r].checksum) << ours[r].fontFile;
+    EXPECT_EQ(ours[r].glyphs, theirs[r].glyphs);
+    ASSERT_EQ(ours[r].advances.size(), theirs[r].advances.size());
+    for (std::size_t g = 0; g < ours[r].advances.size(); ++g)
+      EXPECT_NEAR(ours[r].advances[g] / 64.0, theirs[r].advances[g], 1.0) << "glyph " << g;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ShapingAgainstReference,
+    ::testing::Values(
+        ScriptCase{"latin_accents", "DejaVu Sans", "Crème brûlée, façade, naïve Ångström", false},
+        ScriptCase{"latin_combining", "DejaVu Sans",
+                   "Cre\xCC\x80me bru\xCC\x82le\xCC\x81"
+                   "e",
+                   false},
+        ScriptCase{"greek", "DejaVu Sans", "Καλημέρα κόσμε", false},
+        ScriptCase{"cyrillic", "DejaVu Sans", "Съешь же ещё этих мягких булок", false},
+        ScriptCase{"arabic", "Noto Sans Arabic", "مرحبا بالعالم", false},
+        ScriptCase{"hebrew", "Noto Sans Hebrew", "שלום עולם", false},
+        ScriptCase{"mixed_ltr", "DejaVu Sans", "abc שלום עולם 123 def", false},
+        ScriptCase{"mixed_rtl_reading", "DejaVu Sans", "abc שלום 42!", true},
+        ScriptCase{"devanagari", "Lohit Devanagari", "नमस्ते दुनिया", false},
+        ScriptCase{"thai", "Noto Sans Thai", "สวัสดีชาวโลก", false},
+        ScriptCase{"chinese", "Droid Sans Fallback", "你好，世界", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ShapedText : public testing::TextTest {};
+
+// A caption whose characters the font lacks: measured with DT_CALCRECT, then drawn on an opaque
+// background, whose cell is the advance the drawing used.
+TEST_F(ShapedText, CaptionThatFellBackMeasuresWhatItDraws) {
+  const ScopedProgramCodePage utf8(CP_UTF8);
+  FontSpec spec;
+  spec.face = "DejaVu Sans";
+  spec.height = -kEmPixels;
+  RealisedFont* font = RealiseFont(ToLogFont(spec));
+  ASSERT_NE(font, nullptr);
+  const char* captions[] = {"Hello 你好世界", "Wörter: 東京 and नमस्ते", "สวัสดี 123 world"};
+  for (const char* caption : captions) {
+    SCOPED_TRACE(caption);
+    const auto runs = ShapeLine(*font, caption, false);
+    bool fellBack = false;
+    for (const auto& run : runs) fellBack |= run.font != font;
+    if (!fellBack) GTEST_SKIP() << "SKIPPED: no installed font covers what DejaVu Sans lacks";
+
+    TextCanvas canvas(400, 40);
+    canvas.Use(spec);
+    RECT calc{0, 0, 1000, 40};
+    DrawTextA(canvas.dc, caption, -1, &calc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SIZE extent{};
+    GetTextExtentPoint32A(canvas.dc, caption, static_cast<int>(std::strlen(caption)), &extent);
+    EXPECT_EQ(calc.right - calc.left, extent.cx);
+
+    SetBkMode(canvas.dc, OPAQUE);
+    SetBkColor(canvas.dc, RGB(0, 0, 255));
+    RECT rc{0, 0, 400, 40};
+    DrawTextA(canvas.dc, caption, -1, &rc, DT_SINGLELINE | DT_NOPREFIX);
+    const std::uint32_t back = canvas.Pixel(0, 0);
+    ASSERT_NE(back, testing::kWhite);
+    int cell = 0;
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = cell; x < canvas.Width(); ++x)
+        if (canvas.Pixel(x, y) == back) cell = x + 1;
+    EXPECT_EQ(cell, calc.right - calc.left);
+  }
+}
+
+// Text a single-byte page can hold keeps one glyph per character with the font's own hinted
+// advances: no kerning or shaping changes what a caption measures.
+TEST_F(ShapedText, SingleBytePageTextKeepsItsPerCharacterLayout) {
+  FontSpec spec;  // the dialog font
+  TextCanvas canvas;
+  canvas.Use(spec);
+  const char* texts[] = {"AVATAR Wave To",
+                         "Caf\xE9 cr\xE8me br\xFBl\xE9"
+                         "e",
+                         "fi ffl \x93quoted\x94 \x80"
+                         "5",
+                         "Tab\tstop"};
+  const TextFont font = [&] {
+    gdi::DCObject* dc = gdi::ResolveDC(canvas.dc);
+    return FontOf(*dc);
+  }();
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::string_view s(text);
+    EXPECT_FALSE(NeedsShaping(*font.font, font.decode, s));
+    SIZE whole{};
+    GetTextExtentPoint32A(canvas.dc, text, static_cast<int>(s.size()), &whole);
+    LONG sum = 0;
+    for (char c : s) {
+      SIZE one{};
+      GetTextExtentPoint32A(canvas.dc, &c, 1, &one);
+      sum += one.cx;
+    }
+    EXPECT_EQ(whole.cx, sum);
+  }
+}
+
+// Right-to-left text in its own font measures the same through every entry point, and
+// DT_RTLREADING changes only the order, never the width.
+TEST_F(ShapedText, RightToLeftMeasuresAlikeEverywhere) {
+  const ScopedProgramCodePage utf8(CP_UTF8);
+  FontSpec spec;
+  spec.face = "DejaVu Sans";
+  spec.height = -kEmPixels;
+  TextCanvas canvas;
+  canvas.Use(spec);
+  const char* text = "abc שלום 42!";
+  SIZE extent{};
+  GetTextExtentPoint32A(canvas.dc, text, static_cast<int>(std::strlen(text)), &extent);
+  for (UINT rtl : {0u, static_cast<UINT>(DT_RTLREADING)}) {
+    RECT calc{0, 0, 1000, 40};
+    DrawTextA(canvas.dc, text, -1, &calc, DT_CALCRECT | DT_SINGLELINE | rtl);
+    EXPECT_EQ(calc.right - calc.left, extent.cx) << rtl;
+  }
+  RealisedFont* font = RealiseFont(ToLogFont(spec));
+  const auto ltr = ShapeLine(*font, text, false);
+  const auto rtl = ShapeLine(*font, text, true);
+  ASSERT_FALSE(ltr.empty());
+  ASSERT_FALSE(rtl.empty());
+  EXPECT_EQ(ltr.front().level, 0);
+  EXPECT_EQ(rtl.front().level % 2, 1) << "the paragraph's right-to-left part comes first";
+}
+
+}  // namespace
+}  // namespace win32::text
