@@ -10,6 +10,12 @@ if(ZEST_SANITIZE)
   list(APPEND _zest_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
                           -fno-omit-frame-pointer)
   target_link_options(zest_options INTERFACE -fsanitize=address,undefined)
+elseif(ZEST_UBSAN)
+  # Without the address sanitizer's allocator and shadow memory the storage runs as it does in a
+  # release (huge pages, the row arena's immediate reuse), with undefined behaviour still fatal.
+  list(APPEND _zest_flags -fsanitize=undefined -fno-sanitize-recover=undefined
+                          -fno-omit-frame-pointer)
+  target_link_options(zest_options INTERFACE -fsanitize=undefined)
 endif()
 target_compile_options(zest_options INTERFACE "$<BUILD_INTERFACE:${_zest_flags}>")
 
@@ -50,5 +56,7 @@ function(zest_test name dir)
                                         GTest::gtest_main ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # Labelled with the program, so that a build of only some programs runs just theirs.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${name})
 endfunction()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -21,6 +22,9 @@ namespace {
 constexpr std::size_t kFirstRegion = std::size_t{64} << 10;
 // Full regions are one huge page each, aligned to it.
 constexpr std::size_t kFullRegion = zest::kHugePage;
+// What the quarantine holds back: enough rows that a stale pointer is still caught after a
+// list was refilled, little enough that no test's memory grows noticeably.
+[[maybe_unused]] constexpr std::size_t kQuarantineBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -28,6 +32,10 @@ TBlockArena::TBlockArena(std::size_t BlockSize)
     : FBlockSize((std::max(BlockSize, sizeof(TFreeBlock)) + 7) & ~std::size_t{7}),
       FRegionSize(kFirstRegion) {
   while (FRegionSize < FBlockSize) FRegionSize *= 2;
+#if defined(__SANITIZE_ADDRESS__)
+  FQuarantineLimit = std::max<std::size_t>(1, kQuarantineBytes / FBlockSize);
+  FQuarantine.reserve(FQuarantineLimit);  // so that Free never allocates
+#endif
 }
 
 TBlockArena::~TBlockArena() {
@@ -53,7 +61,23 @@ void* TBlockArena::Allocate() {
 
 void TBlockArena::Free(void* Block) {
   if (!Block) return;
+  if (FQuarantineLimit == 0) {
+    PushFree(Block);
+    return;
+  }
+  ZEST_POISON(Block, FBlockSize);
+  if (FQuarantine.size() < FQuarantineLimit) {
+    FQuarantine.push_back(Block);  // within the capacity reserved
+    return;
+  }
+  std::swap(Block, FQuarantine[FQuarantineHead]);
+  FQuarantineHead = (FQuarantineHead + 1) % FQuarantineLimit;
+  PushFree(Block);  // the oldest, out of quarantine
+}
+
+void TBlockArena::PushFree(void* Block) {
   auto* block = static_cast<TFreeBlock*>(Block);
+  ZEST_UNPOISON(block, sizeof(TFreeBlock));
   block->Next = FFree;
   FFree = block;
   ZEST_POISON(Block, FBlockSize);

@@ -3,6 +3,10 @@
 // huge pages where the kernel offers them, so that a million rows cost a few dozen page faults
 // instead of tens of thousands. A freed block goes to the next allocation and the regions stay
 // until the arena goes. One thread, like the windows the rows belong to.
+//
+// Under the address sanitizer a freed block stays poisoned in a quarantine until about a
+// megabyte of other blocks has been freed after it: handed out again at once, a row used after
+// it was freed would look like the live row that took its place.
 #pragma once
 
 #include <cstddef>
@@ -20,12 +24,16 @@ class TBlockArena {
   std::size_t BlockSize() const { return FBlockSize; }
   void* Allocate();  // std::bad_alloc when no region can be had
   void Free(void* Block);
+  // How many freed blocks wait in the quarantine before they are handed out again (none without
+  // the address sanitizer).
+  std::size_t Quarantined() const { return FQuarantine.size(); }
 
  private:
   struct TFreeBlock {
     TFreeBlock* Next;
   };
   void AddRegion();
+  void PushFree(void* Block);
 
   std::size_t FBlockSize;
   TFreeBlock* FFree = nullptr;
@@ -33,4 +41,9 @@ class TBlockArena {
   char* FEnd = nullptr;
   std::size_t FRegionSize;  // grows to kFullRegion, so that short lists take little
   std::vector<std::pair<void*, std::size_t>> FRegions;
+  // A ring of the blocks freed last, oldest at FQuarantineHead once full. The members are there in
+  // every build so that the class has one layout whatever its users were compiled with.
+  std::vector<void*> FQuarantine;
+  std::size_t FQuarantineLimit = 0;
+  std::size_t FQuarantineHead = 0;
 };

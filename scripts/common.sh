@@ -8,6 +8,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 # Debian packages the project builds, runs and tests with.
 PACKAGES=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
+  dpkg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev
   libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev

@@ -15,6 +15,10 @@
 #include <sys/mman.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace zest {
 
 inline constexpr std::size_t kHugePage = std::size_t{2} << 20;  // x86-64
@@ -60,7 +64,9 @@ inline void AdviseHugePagesWithin(const void* Block, std::size_t Size) {
 
 // A std::vector allocator that maps storage of a megabyte or more whole huge pages at a time,
 // aligned to them; smaller storage comes from operator new as usual. Under the address
-// sanitizer everything comes from operator new, so that it still sees every access.
+// sanitizer the storage is mapped all the same, so that the path which really runs is the one
+// checked: the rounding past what was asked for is poisoned, and an access beyond the array's
+// capacity is reported as a use of poisoned memory.
 template <class T>
 struct HugePageAllocator {
   using value_type = T;
@@ -77,15 +83,23 @@ struct HugePageAllocator {
     const std::size_t size = Rounded(bytes);
     void* block = MapAligned(size, kHugePage);
     AdviseHugePages(block, size);
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, size - bytes);
+#endif
     return static_cast<T*>(block);
   }
 
   void deallocate(T* p, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
-    if (Mapped(bytes))
+    if (Mapped(bytes)) {
+#if defined(__SANITIZE_ADDRESS__)
+      // The shadow outlives the mapping: a later mapping at the same place must not inherit it.
+      ASAN_UNPOISON_MEMORY_REGION(p, Rounded(bytes));
+#endif
       UnmapAligned(p, Rounded(bytes));
-    else
+    } else {
       ::operator delete(p);
+    }
   }
 
   template <class U>
@@ -96,12 +110,7 @@ struct HugePageAllocator {
  private:
   static constexpr std::size_t kThreshold = std::size_t{1} << 20;
   static bool Mapped(std::size_t bytes) {
-#if defined(__SANITIZE_ADDRESS__)
-    (void)bytes;
-    return false;
-#else
     return bytes >= kThreshold;
-#endif
   }
   static std::size_t Rounded(std::size_t bytes) {
     return (bytes + kHugePage - 1) & ~(kHugePage - 1);  // allocate checked it cannot wrap

@@ -101,20 +101,21 @@ Result<Image> ReadPng(std::span<const std::uint8_t> file) {
   if (file.size() < kSignatureSize || png_sig_cmp(file.data(), 0, kSignatureSize) != 0) {
     return Error{"PNG: not a PNG file"};
   }
+  // Refused before libpng sees it: libpng allocates (and clears) a chunk's whole declared length
+  // before it finds that the file ends sooner, so a few bytes could cost tens of megabytes.
+  const ChunkSurvey survey = Survey(file);
+  if (!survey.complete) return Error{"PNG: truncated file (no IEND chunk)"};
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   // On failure the simplified API releases its own state.
   if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) {
     return Error{std::string("PNG: ") + png.message};
   }
-  const ChunkSurvey survey = Survey(file);
   std::string refusal;
   if (!IsAcceptableSize(png.width, png.height) ||
       survey.rawBytes > survey.compressedBytes * kMaxDeflateRatio + 1024) {
     refusal = "PNG: image too large for its data: " + std::to_string(png.width) + " x " +
               std::to_string(png.height);
-  } else if (!survey.complete) {
-    refusal = "PNG: truncated file (no IEND chunk)";
   }
   if (!refusal.empty()) {
     png_image_free(&png);

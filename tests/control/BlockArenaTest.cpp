@@ -1,5 +1,7 @@
 // The rows' block arena: blocks never overlap across its growing regions, freed blocks are
-// handed out again before new ones, and odd sizes are rounded and aligned.
+// handed out again before new ones (once out of the sanitizer's quarantine), odd sizes are
+// rounded and aligned, and under the address sanitizer a block used after it was freed is
+// reported even when other blocks were handed out since.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,7 +33,10 @@ TEST(BlockArenaTest, BlocksStayApartAcrossRegionsAndFreedOnesComeBackFirst) {
     arena.Free(blocks[i]);
     freed.insert(blocks[i]);
   }
-  for (std::size_t i = 0; i < freed.size(); ++i) EXPECT_EQ(freed.count(arena.Allocate()), 1u);
+  // The quarantine holds the ones freed last; all the others come back before any new block.
+  ASSERT_LT(arena.Quarantined(), freed.size());
+  for (std::size_t i = arena.Quarantined(); i < freed.size(); ++i)
+    EXPECT_EQ(freed.count(arena.Allocate()), 1u);
   EXPECT_EQ(freed.count(arena.Allocate()), 0u);
   arena.Free(nullptr);
 }
@@ -50,6 +55,19 @@ TEST(BlockArenaTest, SizesAreRoundedToEightAndBlocksLargerThanARegionWork) {
       b[given - 1] = 2;
     }
   }
+}
+
+TEST(BlockArenaDeathTest, ABlockUsedAfterItWasFreedIsReportedAfterLaterAllocations) {
+#if defined(__SANITIZE_ADDRESS__)
+  TBlockArena arena(56);
+  auto* row = static_cast<unsigned char*>(arena.Allocate());
+  arena.Free(row);
+  // Handed out again at once, the block would now be live and the write below unremarkable.
+  for (int i = 0; i < 8; ++i) (void)arena.Allocate();
+  EXPECT_DEATH(*static_cast<volatile unsigned char*>(row + 8) = 1, "use-after-poison");
+#else
+  GTEST_SKIP() << "needs the address sanitizer";
+#endif
 }
 
 }  // namespace

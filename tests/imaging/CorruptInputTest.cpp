@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "imaging/Bmp.h"
@@ -152,6 +153,10 @@ std::vector<Case> Cases() {
   pngGiant[18] = pngGiant[22] = 0x75;
   pngGiant[19] = pngGiant[23] = 0x30;
   PutBigEndian32(pngGiant, 29, static_cast<std::uint32_t>(crc32(0, &pngGiant[12], 17)));
+  // After the header, a text chunk that declares 80 MB in a file of a few hundred bytes.
+  auto pngHugeText = png;
+  const std::uint8_t hugeText[] = {0x05, 0, 0, 0, 't', 'E', 'X', 't'};
+  pngHugeText.insert(pngHugeText.begin() + 33, std::begin(hugeText), std::end(hugeText));
   // A second entry that reuses the first one's bytes.
   auto sharedIco = BuildIco({IconDib(), {}});
   PutU32(sharedIco, kEntryBytes + 16, static_cast<std::uint32_t>(IconDib().size()));
@@ -270,10 +275,12 @@ std::vector<Case> Cases() {
       {"bad header CRC", Format::kPng, withBadCrc, "IHDR: CRC error"},
       {"giant size, little data", Format::kPng, pngGiant,
        "image too large for its data: 30000 x 30000"},
+      // Refused before decoding, which would allocate what the cut chunk declares.
       {"header chunks cut short",
        Format::kPng,
        {png.begin(), png.begin() + 45},
-       "read beyond end of data"},
+       "truncated file (no IEND chunk)"},
+      {"chunk longer than the file", Format::kPng, pngHugeText, "truncated file (no IEND chunk)"},
       {"image data cut short",
        Format::kPng,
        {png.begin(), png.end() - 20},
