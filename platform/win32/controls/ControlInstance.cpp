@@ -16,6 +16,16 @@ bool Attach(HWND hwnd, ControlInstance* instance) {
 
 }  // namespace
 
+void ReleaseUnheard(HWND hwnd) {
+  ControlInstance* self = Lookup(hwnd);
+  if (!self) return;
+  SetWindowLongPtrA(hwnd, 0, 0);
+  if (self->depth_ > 0)
+    self->dead_ = true;
+  else
+    delete self;
+}
+
 LRESULT RouteToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, ControlFactory factory) {
   if (msg == WM_NCCREATE) {
     const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);

@@ -20,6 +20,7 @@ class ControlInstance {
  private:
   friend LRESULT RouteToControl(HWND, UINT, WPARAM, LPARAM,
                                 std::unique_ptr<ControlInstance> (*)(HWND, const CREATESTRUCTA&));
+  friend void ReleaseUnheard(HWND);
   int depth_ = 0;
   bool dead_ = false;
 };
@@ -32,6 +33,10 @@ using ControlFactory = std::unique_ptr<ControlInstance> (*)(HWND, const CREATEST
 // WM_NCCREATE fails (the window is not created) when the window has no room for the state, as
 // when a program derives a class from a control's without keeping its extra bytes.
 LRESULT RouteToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, ControlFactory factory);
+
+// Frees the state of a control window removed without WM_NCDESTROY; at once, or when the
+// control's own procedure, still running, returns.
+void ReleaseUnheard(HWND hwnd);
 
 // The factory for a control class constructed from its window and creation data.
 template <class T>

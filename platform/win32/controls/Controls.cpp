@@ -25,6 +25,12 @@ void Register(const char* name, WNDPROC proc, UINT style, HBRUSH background) {
   RegisterClassExA(&wc);  // fails harmlessly when the class exists
 }
 
+// Only windows of the classes above keep a control's state in their extra bytes.
+void ReleaseControlWindow(HWND hwnd, WNDPROC classProc) {
+  if (classProc == ListBoxProc || classProc == ButtonProc || classProc == ComboBoxProc)
+    ReleaseUnheard(hwnd);
+}
+
 HBRUSH SystemBrush(int index) {
   return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(index + 1));
 }
@@ -33,6 +39,7 @@ HBRUSH SystemBrush(int index) {
 
 void RegisterControlClasses() {
   user::SetSystemClassProvider(&RegisterControlClasses);
+  user::SetSystemWindowRelease(&ReleaseControlWindow);
   Register(WC_LISTBOXA, ListBoxProc, CS_DBLCLKS, SystemBrush(COLOR_WINDOW));
   Register(WC_BUTTONA, ButtonProc, CS_DBLCLKS, SystemBrush(COLOR_BTNFACE));
   Register(WC_COMBOBOXA, ComboBoxProc, CS_DBLCLKS, SystemBrush(COLOR_WINDOW));

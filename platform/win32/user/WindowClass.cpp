@@ -50,6 +50,21 @@ Result Fail(DWORD code, Result result) {
 
 }  // namespace
 
+namespace {
+SystemWindowRelease& Release() {
+  static SystemWindowRelease release = nullptr;
+  return release;
+}
+}  // namespace
+
+void SetSystemWindowRelease(SystemWindowRelease release) {
+  Release() = release;
+}
+
+SystemWindowRelease GetSystemWindowRelease() {
+  return Release();
+}
+
 void SetSystemClassProvider(SystemClassProvider provider) {
   Provider() = provider;
 }

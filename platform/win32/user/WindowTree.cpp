@@ -98,6 +98,8 @@ void Unlink(DesktopState& d, HWND hwnd) {
   if (d.tracking.hwnd == hwnd) d.tracking = ScrollTracking{};
   if (d.lastClick.hwnd == hwnd) d.lastClick = ClickRecord{};
   KillTimersOf(d, hwnd);
+  if (const SystemWindowRelease release = GetSystemWindowRelease())
+    release(hwnd, w->cls->info.lpfnWndProc);
   --w->cls->windowCount;
   d.windows.Remove(hwnd);
 }
