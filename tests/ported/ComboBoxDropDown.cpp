@@ -10,6 +10,8 @@
 
 namespace {
 
+using ported::Pump;
+
 HWND g_combo = nullptr;
 std::vector<WORD> g_codes;  // the combo box's notifications, CBN_SETFOCUS left out
 
@@ -20,15 +22,6 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-// Runs what is queued, including what a real display sends on its own, until nothing is left.
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
 }
 
 LRESULT CB(UINT msg, WPARAM w = 0, LPARAM l = 0) {
@@ -74,14 +67,7 @@ HWND DropList(HWND owner) {
 }  // namespace
 
 int main() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = OwnerProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = "ComboOwner";
-  RegisterClassExA(&wc);
-  const HWND owner = CreateWindowExA(0, "ComboOwner", "Combo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
-                                     40, 360, 240, nullptr, nullptr, nullptr, nullptr);
+  const HWND owner = ported::MakeOwner("ComboOwner", "Combo", OwnerProc, 360, 240);
   g_combo = CreateWindowExA(
       0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 20, 20, 120, 200,
       owner, reinterpret_cast<HMENU>(static_cast<INT_PTR>(5)), nullptr, nullptr);

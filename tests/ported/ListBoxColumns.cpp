@@ -10,6 +10,8 @@
 
 namespace {
 
+using ported::Pump;
+
 std::vector<WORD> g_selChanges;  // LBN_SELCHANGE notifications, one entry each
 std::vector<std::pair<UINT, RECT>> g_draws;
 
@@ -30,15 +32,6 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     default:
       return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-}
-
-// Runs what is queued, including what a real display sends on its own, until nothing is left.
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
   }
 }
 
@@ -71,14 +64,7 @@ LRESULT Top(HWND lb) {
 }  // namespace
 
 int main() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = OwnerProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = "ColumnsOwner";
-  RegisterClassExA(&wc);
-  const HWND owner = CreateWindowExA(0, "ColumnsOwner", "Columns", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     40, 40, 320, 200, nullptr, nullptr, nullptr, nullptr);
+  const HWND owner = ported::MakeOwner("ColumnsOwner", "Columns", OwnerProc, 320, 200);
   const HWND lb =
       CreateWindowExA(0, "LISTBOX", "",
                       WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_MULTICOLUMN | LBS_NOINTEGRALHEIGHT |

@@ -11,6 +11,8 @@
 
 namespace {
 
+using ported::Send;
+
 using ported::Check;
 using ported::CheckEq;
 
@@ -63,9 +65,6 @@ HWND MakeList(DWORD style, int id) {
                          nullptr, nullptr);
 }
 
-LRESULT Send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) {
-  return SendMessageA(h, msg, w, l);
-}
 LPARAM Text(const char* s) {
   return reinterpret_cast<LPARAM>(s);
 }
@@ -215,15 +214,7 @@ void TextOfABoxWithoutStrings() {
 }  // namespace
 
 int main() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = "PortedOwnerDataOwner";
-  RegisterClassA(&wc);
-  g_owner =
-      CreateWindowExA(0, "PortedOwnerDataOwner", "List box data", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                      40, 40, 420, 320, nullptr, nullptr, nullptr, nullptr);
-  Check(g_owner != nullptr, "the owner window is created");
+  g_owner = ported::MakeOwner("PortedOwnerDataOwner", "List box data", OwnerProc);
   if (!g_owner) return ported::Verdict("ListBoxOwnerData");
   SortedStrings();
   OwnerOrdersItsData();

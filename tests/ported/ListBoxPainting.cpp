@@ -12,6 +12,8 @@
 
 namespace {
 
+using ported::Send;
+
 using ported::Check;
 using ported::CheckEq;
 
@@ -55,10 +57,6 @@ HWND MakeList(DWORD style, int id) {
   return CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT | style, 10,
                          10, 200, 120, g_owner, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          nullptr, nullptr);
-}
-
-LRESULT Send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) {
-  return SendMessageA(h, msg, w, l);
 }
 
 void Repaint(HWND lb) {
@@ -163,15 +161,7 @@ void RedrawOffDuringABulkFill() {
 }  // namespace
 
 int main() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = "PortedPaintingOwner";
-  RegisterClassA(&wc);
-  g_owner = CreateWindowExA(0, "PortedPaintingOwner", "List box painting",
-                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320, nullptr, nullptr,
-                            nullptr, nullptr);
-  Check(g_owner != nullptr, "the owner window is created");
+  g_owner = ported::MakeOwner("PortedPaintingOwner", "List box painting", OwnerProc);
   if (!g_owner) return ported::Verdict("ListBoxPainting");
   OwnerColours();
   RedrawOffDuringABulkFill();

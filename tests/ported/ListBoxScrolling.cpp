@@ -11,6 +11,8 @@
 
 namespace {
 
+using ported::Send;
+
 using ported::Check;
 using ported::CheckEq;
 
@@ -34,9 +36,6 @@ HWND MakeList(DWORD style, int width, int height) {
                          nullptr, nullptr);
 }
 
-LRESULT Send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) {
-  return SendMessageA(h, msg, w, l);
-}
 int Top(HWND lb) {
   return static_cast<int>(Send(lb, LB_GETTOPINDEX));
 }
@@ -220,15 +219,7 @@ void DisabledScrollBarStays() {
 }  // namespace
 
 int main() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = "PortedScrollingOwner";
-  RegisterClassA(&wc);
-  g_owner = CreateWindowExA(0, "PortedScrollingOwner", "List box scrolling",
-                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320, nullptr, nullptr,
-                            nullptr, nullptr);
-  Check(g_owner != nullptr, "the owner window is created");
+  g_owner = ported::MakeOwner("PortedScrollingOwner", "List box scrolling", OwnerProc);
   if (!g_owner) return ported::Verdict("ListBoxScrolling");
   PagesOfTheScrollBar();
   CaretIndexScrolls();

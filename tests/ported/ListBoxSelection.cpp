@@ -12,6 +12,8 @@
 
 namespace {
 
+using ported::Send;
+
 using ported::Check;
 using ported::CheckEq;
 
@@ -31,10 +33,6 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HWND g_owner = nullptr;
 int g_nextId = 100;
-
-LRESULT Send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) {
-  return SendMessageA(h, msg, w, l);
-}
 
 HWND MakeList(DWORD style, int rows) {
   const HWND lb = CreateWindowExA(
@@ -203,15 +201,7 @@ void DoubleClicks() {
 }  // namespace
 
 int main() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = "PortedSelectionOwner";
-  RegisterClassA(&wc);
-  g_owner = CreateWindowExA(0, "PortedSelectionOwner", "List box selection",
-                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320, nullptr, nullptr,
-                            nullptr, nullptr);
-  Check(g_owner != nullptr, "the owner window is created");
+  g_owner = ported::MakeOwner("PortedSelectionOwner", "List box selection", OwnerProc);
   if (!g_owner) return ported::Verdict("ListBoxSelection");
   MultipleSelection();
   AnchorAndShiftClick();
