@@ -11,11 +11,12 @@ PACKAGES=(
   dpkg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev
-  libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev
+  libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev libunibreak-dev libsystemd-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
   fonts-noto-core fonts-lohit-deva fonts-thai-tlwg fonts-droid-fallback fonts-noto-color-emoji
   pango1.0-tools
   xvfb x11-xserver-utils xdotool imagemagick python3 python3-pil python3-xlib
+  xclip dbus at-spi2-core python3-pyatspi sway grim
 )
 
 install_missing() {
