@@ -11,7 +11,7 @@ PACKAGES=(
   dpkg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev
-  libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev libunibreak-dev libsystemd-dev
+  libjpeg62-turbo-dev libpng-dev libsdl2-dev libx11-dev libunibreak-dev libthai-dev libsystemd-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
   fonts-noto-core fonts-lohit-deva fonts-thai-tlwg fonts-droid-fallback fonts-noto-color-emoji
   pango1.0-tools

@@ -13,6 +13,7 @@
 
 #include "win32/text/FontCache.h"
 #include "win32/text/FontMatch.h"
+#include "win32/text/PangoReference.h"
 #include "win32/text/ProgramCodePage.h"
 #include "win32/text/Shaping.h"
 #include "win32/text/TextCanvas.h"
@@ -22,22 +23,11 @@ namespace win32::text {
 namespace {
 
 using testing::FontSpec;
+using testing::Output;
 using testing::TextCanvas;
 using testing::ToLogFont;
 
 constexpr int kEmPixels = 16;
-
-// The output of a command, empty when it cannot be run.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 std::string Sha256Of(const std::string& file) {
   const std::string out = Output("sha256sum '" + file + "' 2>/dev/null");
@@ -86,24 +76,10 @@ std::vector<ReferenceRun> ParseReference(const std::string& json) {
   return runs;
 }
 
-// pango-view's layout of `text` in `family` at kEmPixels, with its base direction forced right
-// to left for `rtl`, otherwise from the text. Empty when pango-view is not there.
+// pango-view's runs for `text` in `family` at kEmPixels. Empty when pango-view is not there.
 std::vector<ReferenceRun> ReferenceLayout(const std::string& family, const std::string& text,
                                           bool rtl, const std::string& name) {
-  const std::string dir = ::testing::TempDir();
-  const std::string textFile = dir + "shaping_" + name + ".txt";
-  const std::string jsonFile = dir + "shaping_" + name + ".json";
-  std::ofstream(textFile, std::ios::binary) << text;
-  std::remove(jsonFile.c_str());
-  // The C locale on both sides, so that neither shapes for a language the other does not.
-  const std::string command =
-      "LC_ALL=C LANGUAGE= pango-view -q --font='" + family + " " + std::to_string(kEmPixels) +
-      "px'" + (rtl ? " --rtl --no-auto-dir" : "") + " --serialize-to='" + jsonFile + "' -o '" +
-      dir + "shaping_" + name + ".png' '" + textFile + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  std::ifstream in(jsonFile, std::ios::binary);
-  const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseReference(json);
+  return ParseReference(testing::PangoLayoutJson(family, kEmPixels, text, rtl, name));
 }
 
 bool SameFamily(std::string a, std::string b) {
@@ -130,7 +106,7 @@ TEST_P(ShapingAgainstReference, ChoosesTheSameFontsOrderAndGlyphs) {
   const auto face = MatchFace(c.family, FW_NORMAL, false);
   if (!face || !SameFamily(face->family, c.family))
     GTEST_SKIP() << "SKIPPED: the font '" << c.family << "' is not installed";
-  if (Output("command -v pango-view").empty())
+  if (!testing::HavePangoView())
     GTEST_SKIP() << "SKIPPED: pango-view (pango1.0-tools) is not installed";
 
   FontSpec spec;
