@@ -91,6 +91,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   request.height = Extent(rc->top, rc->bottom);
   request.lineHeight = m.height + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
   request.tabWidth = tabChars * m.aveCharWidth;
+  request.utf8 = font.decode.Utf8();
 
   TextLayout& layout = ScratchLayout();
   LayOutText(s, request, FontWidths(font, (format & DT_RTLREADING) != 0), layout);

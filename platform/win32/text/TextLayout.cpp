@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "win32/text/LineBreaks.h"
+
 namespace win32::text {
 
 namespace {
@@ -75,6 +77,10 @@ class Layouter {
 
   void Run() {
     out_.lines.clear();
+    // Text of single bytes (any text in a single-byte page, ASCII in UTF-8) needs no tables.
+    unicode_ = request_.utf8 &&
+               std::any_of(src_.begin(), src_.end(), [](char c) { return (c & 0x80) != 0; });
+    if (unicode_) FindBreaks(src_, out_.breaks);
     SplitParagraphs();
     WriteLines();
   }
@@ -86,14 +92,47 @@ class Layouter {
     return std::string_view(src_).substr(begin, end - begin);
   }
 
-  // The end of the longest prefix of [begin, end) that is at most `budget` wide.
+  // Whether text may be cut before src_[i]: between grapheme clusters.
+  bool ClusterAt(std::size_t i) const {
+    return !unicode_ || i >= src_.size() || (out_.breaks[i] & kClusterStart);
+  }
+
+  // Whether a line may break before src_[i], besides at spaces. Between two ASCII characters
+  // only spaces break, as in a single-byte page, so that Latin text wraps alike in every page;
+  // elsewhere the Unicode opportunities do (between ideographs, Thai words, after a dash).
+  bool BreakAt(std::size_t i) const {
+    if (!unicode_ || i == 0 || i >= src_.size() || !(out_.breaks[i] & kLineBreak)) return false;
+    return ((src_[i - 1] | src_[i]) & 0x80) != 0;
+  }
+
+  // The end of the longest prefix of [begin, end) that is at most `budget` wide; it ends
+  // between clusters.
   std::size_t FittingPrefix(std::size_t begin, std::size_t end, std::int64_t budget) const {
+    if (unicode_) return FittingClusters(begin, end, budget);
     int x = 0;
     for (std::size_t i = begin; i < end; ++i) {
       x = AdvanceOver(x, Source(i, i + 1), widths_, tabWidth_);
       if (x > budget) return i;
     }
     return end;
+  }
+
+  // FittingPrefix for UTF-8: prefixes are measured whole, as they are shaped and drawn, and
+  // found by bisection over the cluster boundaries (wider prefixes are never narrower).
+  std::size_t FittingClusters(std::size_t begin, std::size_t end, std::int64_t budget) const {
+    thread_local std::vector<std::size_t> cuts;
+    cuts.clear();
+    for (std::size_t i = begin + 1; i <= end; ++i)
+      if (ClusterAt(i)) cuts.push_back(i);
+    std::size_t lo = 0, hi = cuts.size();  // cuts[0, lo) fit; cuts[hi, size) do not
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (Width(begin, cuts[mid]) <= budget)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo == 0 ? begin : cuts[lo - 1];
   }
 
   void AddSourceLine(std::size_t begin, std::size_t end) {
@@ -123,8 +162,9 @@ class Layouter {
     if (start < n || out_.lines.empty()) paragraph(start, n);
   }
 
-  // Greedy word wrap at spaces. The spaces where a line breaks belong to neither line; a word
-  // wider than the line gets a line of its own, split only in edit-control mode.
+  // Greedy word wrap at spaces and (UTF-8) at the other break opportunities. The spaces where a
+  // line breaks belong to neither line; a word wider than the line gets a line of its own,
+  // split (between clusters) only in edit-control mode.
   void Wrap(std::size_t begin, std::size_t end) {
     const int width = request_.width;
     std::size_t pos = begin;
@@ -137,21 +177,31 @@ class Layouter {
         std::size_t word = cursor;
         while (word < end && src_[word] == ' ') ++word;
         if (word == end) break;
-        std::size_t wordEnd = word;
-        while (wordEnd < end && src_[wordEnd] != ' ') ++wordEnd;
-        const int next = AdvanceOver(x, Source(cursor, wordEnd), widths_, tabWidth_);
+        std::size_t wordEnd = word + 1;
+        while (wordEnd < end && src_[wordEnd] != ' ' && !BreakAt(wordEnd)) ++wordEnd;
+        // Shaped text is measured whole, as it is drawn; single bytes add up.
+        const int next = unicode_ ? Width(lineStart, wordEnd)
+                                  : AdvanceOver(x, Source(cursor, wordEnd), widths_, tabWidth_);
         if (any && next > width) break;
         x = next;
         lineEnd = cursor = wordEnd;
         any = true;
       }
-      if (any && x > width && (request_.format & DT_EDITCONTROL))
-        lineEnd = std::max(FittingPrefix(lineStart, lineEnd, width), lineStart + 1);
+      if (any && x > width && (request_.format & DT_EDITCONTROL)) {
+        const std::size_t fit = FittingPrefix(lineStart, lineEnd, width);
+        lineEnd = fit > lineStart ? fit : NextCluster(lineStart, lineEnd);
+      }
       AddSourceLine(lineStart, lineEnd);
       pos = lineEnd;
       while (pos < end && src_[pos] == ' ') ++pos;
       if (pos >= end) break;
     }
+  }
+
+  std::size_t NextCluster(std::size_t i, std::size_t end) const {
+    do ++i;
+    while (i < end && !ClusterAt(i));
+    return i;
   }
 
   // In edit-control mode a line that would only partly show is not drawn; the first line
@@ -201,12 +251,13 @@ class Layouter {
     AppendEllipsis();
   }
 
-  // Whole words that fit with the ellipsis; the first word cut like an end ellipsis otherwise.
+  // Whole words (ending where a line could break) that fit with the ellipsis; the first word cut
+  // like an end ellipsis otherwise.
   void WriteWord(std::size_t begin, std::size_t end) {
     const std::int64_t budget = std::int64_t{request_.width} - Width(kEllipsis);
     std::size_t best = begin;
     for (std::size_t i = begin + 1; i < end; ++i) {
-      if (src_[i] != ' ' || src_[i - 1] == ' ') continue;
+      if (!(src_[i] == ' ' || BreakAt(i)) || src_[i - 1] == ' ') continue;
       if (Width(begin, i) > budget) break;
       best = i;
     }
@@ -266,6 +317,7 @@ class Layouter {
   TextLayout& out_;
   const std::string& src_;
   int tabWidth_;
+  bool unicode_ = false;  // UTF-8 text with characters beyond ASCII: out_.breaks is filled
 };
 
 }  // namespace

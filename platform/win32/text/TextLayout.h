@@ -27,6 +27,9 @@ struct LayoutRequest {
   int height = 0;
   int lineHeight = 0;
   int tabWidth = 0;  // pixels between tab stops when DT_EXPANDTABS is given
+  // The text is UTF-8: lines wrap at the Unicode line-break opportunities and are cut between
+  // grapheme clusters. Otherwise every byte is a character and lines wrap at spaces.
+  bool utf8 = false;
 };
 
 struct LayoutLine {
@@ -50,9 +53,10 @@ struct TextLayout {
   }
   const std::uint8_t* Marks(std::size_t i) const { return marks.data() + lines[i].begin; }
 
-  // Scratch for the prefix-processed source.
+  // Scratch for the prefix-processed source, and its break flags (LineBreaks.h) when UTF-8.
   std::string source;
   std::vector<std::uint8_t> sourceMarks;
+  std::vector<std::uint8_t> breaks;
 };
 
 // Breaks `text` into lines as DrawText does for `request.format`. Always at least one line (an

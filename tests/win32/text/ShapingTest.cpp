@@ -13,6 +13,7 @@
 
 #include "win32/text/FontCache.h"
 #include "win32/text/FontMatch.h"
+#include "win32/text/LineBreaks.h"
 #include "win32/text/PangoReference.h"
 #include "win32/text/ProgramCodePage.h"
 #include "win32/text/Shaping.h"
@@ -187,6 +188,55 @@ TEST_F(ShapedText, CaptionThatFellBackMeasuresWhatItDraws) {
       for (int x = cell; x < canvas.Width(); ++x)
         if (canvas.Pixel(x, y) == back) cell = x + 1;
     EXPECT_EQ(cell, calc.right - calc.left);
+  }
+}
+
+// An end ellipsis in each script keeps the longest run of whole clusters that fits with the dots,
+// measured as drawn.
+TEST_F(ShapedText, EndEllipsisInEachScriptKeepsWholeClusters) {
+  const ScopedProgramCodePage utf8(CP_UTF8);
+  FontSpec spec;
+  spec.face = "DejaVu Sans";
+  spec.height = -kEmPixels;
+  TextCanvas canvas(400, 40);
+  canvas.Use(spec);
+  auto width = [&](const std::string& s) {
+    SIZE size{};
+    GetTextExtentPoint32A(canvas.dc, s.data(), static_cast<int>(s.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  const char* texts[] = {"Crème brûlée naïve",
+                         "Cre\u0300me bru\u0302le\u0301e",
+                         "Καλημέρα κόσμε",
+                         "Съешь же ещё",
+                         "مرحبا بالعالم",
+                         "שלום עולם",
+                         "नमस्ते दुनिया",
+                         "สวัสดีชาวโลก",
+                         "你好，世界",
+                         "日本語のテキスト",
+                         "Hi 👨\u200d👩\u200d👧🇫🇷 ok"};
+  for (const char* text : texts) {
+    const std::string full = text;
+    std::vector<std::uint8_t> flags;
+    FindBreaks(full, flags);
+    for (int percent : {30, 55, 80}) {
+      SCOPED_TRACE(full + " at " + std::to_string(percent) + "%");
+      RECT rc{0, 0, width(full) * percent / 100, 40};
+      std::string buffer = full + std::string(8, '\0');
+      DrawTextA(canvas.dc, buffer.data(), static_cast<int>(full.size()), &rc,
+                DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX);
+      const std::string shown = buffer.c_str();
+      ASSERT_GE(shown.size(), 3u);
+      ASSERT_EQ(shown.substr(shown.size() - 3), "...");
+      const std::string kept = shown.substr(0, shown.size() - 3);
+      ASSERT_EQ(full.compare(0, kept.size(), kept), 0) << "the start of the text";
+      EXPECT_TRUE(kept.empty() || (flags[kept.size()] & kClusterStart)) << "cut inside a cluster";
+      EXPECT_LE(width(shown), rc.right);
+      std::size_t next = kept.size() + 1;
+      while (next < full.size() && !(flags[next] & kClusterStart)) ++next;
+      EXPECT_GT(width(full.substr(0, next) + "..."), rc.right) << "one more cluster fits";
+    }
   }
 }
 

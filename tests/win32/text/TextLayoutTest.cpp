@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
+
+#include "win32/text/LineBreaks.h"
 
 namespace win32::text {
 namespace {
@@ -176,6 +179,83 @@ INSTANTIATE_TEST_SUITE_P(
                  {"aaa..."}},
         LineCase{
             "edit control: all visible, no dots", "aaa bbb", WB | EE | EC, 60, 20, {"aaa", "bbb"}}),
+    CaseName);
+
+// UTF-8 text, every grapheme cluster 10 pixels wide (a base and its marks, a flag, a family of
+// emoji joined into one picture), so that a cut inside a cluster would cost nothing and only
+// the cluster rule keeps it out.
+class ClusterWidths final : public CharWidths {
+ public:
+  int Advance(unsigned char) const override { return kChar; }
+  int Width(std::string_view s, int) const override {
+    if (s.empty()) return 0;
+    FindBreaks(s, flags_);
+    return kChar *
+           static_cast<int>(1 + std::count_if(flags_.begin(), flags_.end(), [](std::uint8_t f) {
+                              return (f & kClusterStart) != 0;
+                            }));
+  }
+
+ private:
+  mutable std::vector<std::uint8_t> flags_;
+};
+
+class Utf8LineBreaking : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Utf8LineBreaking, WrapsAndCutsBetweenClusters) {
+  const LineCase& c = GetParam();
+  LayoutRequest request;
+  request.format = c.format;
+  request.width = c.width;
+  request.height = c.height;
+  request.lineHeight = kLine;
+  request.utf8 = true;
+  TextLayout layout;
+  LayOutText(c.text, request, ClusterWidths(), layout);
+  Lines lines;
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) lines.emplace_back(layout.Line(i));
+  EXPECT_EQ(lines, c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Utf8LineBreaking,
+    ::testing::Values(
+        LineCase{"ideographs wrap anywhere", "你好世界你好", WB, 40, 1000, {"你好世界", "你好"}},
+        LineCase{"no line starts with a closing mark",
+                 "你好，世界。",
+                 WB,
+                 20,
+                 1000,
+                 {"你", "好，", "世", "界。"}},
+        LineCase{"Thai wraps between words", "สวัสดีชาวโลก", WB, 70, 1000, {"สวัสดีชาว", "โลก"}},
+        LineCase{"mixed scripts", "Hello 世界 ok", WB, 80, 1000, {"Hello 世界", "ok"}},
+        LineCase{"between ASCII only spaces break", "x-y 東京", WB, 20, 1000, {"x-y", "東京"}},
+        LineCase{"edit control splits a word between clusters",
+                 "e\u0301e\u0301e\u0301 ok",
+                 WB | EC,
+                 25,
+                 1000,
+                 {"e\u0301e\u0301", "e\u0301", "ok"}},
+        LineCase{"end ellipsis keeps a base with its mark",
+                 "e\u0301e\u0301e\u0301e\u0301e\u0301",
+                 EE | SL,
+                 45,
+                 1000,
+                 {"e\u0301..."}},
+        LineCase{"end ellipsis keeps joined emoji whole",
+                 "👨\u200d👩\u200d👧🇫🇷🇩🇪 ok",
+                 EE | SL,
+                 55,
+                 1000,
+                 {"👨\u200d👩\u200d👧🇫🇷..."}},
+        LineCase{
+            "end ellipsis in Devanagari", "नमस्ते दुनिया", EE | SL, 60, 1000, {"नम\u0938\u094D..."}},
+        LineCase{"word ellipsis at a Thai word",
+                 "สวัสดีชาวโลก",
+                 DT_WORD_ELLIPSIS | SL,
+                 90,
+                 1000,
+                 {"สวัสดี..."}}),
     CaseName);
 
 TEST(Prefixes, AreRemovedAndMarkTheNextCharacter) {
