@@ -276,6 +276,33 @@ void BlendCoverage(DCObject& dc, int x, int y, const std::uint8_t* coverage, int
   }
 }
 
+void BlendPremultiplied(DCObject& dc, int x, int y, const std::uint32_t* pixels, int width,
+                        int height, const RECT* extra) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  Surface* target = TargetOf(dc);
+  const POINT origin = ToSurface(dc, {x, y});
+  const RECT logical{
+      x, y, static_cast<LONG>(std::int64_t{x} + width > kCoordLimit ? kCoordLimit : x + width),
+      static_cast<LONG>(std::int64_t{y} + height > kCoordLimit ? kCoordLimit : y + height)};
+  for (const RECT& r : VisibleParts(dc, logical, extra)) {
+    for (LONG py = r.top; py < r.bottom; ++py) {
+      const std::uint32_t* src = pixels + static_cast<std::ptrdiff_t>(py - origin.y) * width;
+      std::uint32_t* dst = target->Row(py);
+      for (LONG px = r.left; px < r.right; ++px) {
+        const std::uint32_t s = src[px - origin.x];
+        const std::uint32_t a = s >> 24;
+        if (a == 0) continue;
+        const std::uint32_t d = dst[px], ia = 255 - a;
+        auto channel = [&](int shift) {
+          const std::uint32_t v = ((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * ia + 127) / 255;
+          return std::min<std::uint32_t>(v, 255) << shift;
+        };
+        dst[px] = channel(16) | channel(8) | channel(0);
+      }
+    }
+  }
+}
+
 const LOGFONTA& SelectedFont(DCObject& dc) {
   ObjectTable& t = Objects();
   if (auto* f = t.Get<FontObject>(dc.attrs.font)) return f->logfont;

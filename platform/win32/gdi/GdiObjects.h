@@ -179,6 +179,11 @@ void FillSolid(DCObject& dc, const RECT& logical, COLORREF color);
 void BlendCoverage(DCObject& dc, int x, int y, const std::uint8_t* coverage, int width, int height,
                    int pitch, COLORREF color, const RECT* extra = nullptr);
 
+// Composites a picture of premultiplied 0xAARRGGBB pixels over the DC at logical (x, y), clipped
+// like BlendCoverage. Used for colour glyphs.
+void BlendPremultiplied(DCObject& dc, int x, int y, const std::uint32_t* pixels, int width,
+                        int height, const RECT* extra = nullptr);
+
 // The font selected into the DC (the stock system font if none could be resolved).
 const LOGFONTA& SelectedFont(DCObject& dc);
 

@@ -167,11 +167,63 @@ CacheState& State() {
   return state;
 }
 
+// Colour fonts that hold pictures at fixed sizes only (emoji strikes) are opened at their
+// largest strike and scaled to the em when a glyph is rendered.
+bool IsColourStrike(FT_Face face) {
+  return !FT_IS_SCALABLE(face) && FT_HAS_COLOR(face) && face->num_fixed_sizes > 0;
+}
+
+int LargestStrike(FT_Face face) {
+  int best = 0;
+  for (int i = 1; i < face->num_fixed_sizes; ++i)
+    if (face->available_sizes[i].y_ppem > face->available_sizes[best].y_ppem) best = i;
+  return best;
+}
+
+// A BGRA bitmap (premultiplied, as FreeType gives colour glyphs) shrunk or grown by `scale`:
+// each target pixel averages the source pixels it covers, which keeps thin outlines visible
+// when an emoji of a hundred pixels becomes one of sixteen.
+void ScaleColour(const FT_Bitmap& bitmap, double scale, Glyph& glyph) {
+  const int sw = static_cast<int>(bitmap.width), sh = static_cast<int>(bitmap.rows);
+  const int dw = std::max(1, static_cast<int>(std::lround(sw * scale)));
+  const int dh = std::max(1, static_cast<int>(std::lround(sh * scale)));
+  glyph.width = dw;
+  glyph.height = dh;
+  glyph.color.assign(static_cast<std::size_t>(dw) * dh, 0);
+  auto pixel = [&](int x, int y) {
+    const int row = bitmap.pitch >= 0 ? y : sh - 1 - y;
+    return bitmap.buffer + static_cast<std::ptrdiff_t>(row) * std::abs(bitmap.pitch) + 4 * x;
+  };
+  for (int y = 0; y < dh; ++y) {
+    const int y0 = y * sh / dh, y1 = std::max(y0 + 1, (y + 1) * sh / dh);
+    for (int x = 0; x < dw; ++x) {
+      const int x0 = x * sw / dw, x1 = std::max(x0 + 1, (x + 1) * sw / dw);
+      std::array<std::uint32_t, 4> sum{};  // b, g, r, a
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int c = 0; c < 4; ++c) sum[c] += pixel(sx, sy)[c];
+      const std::uint32_t n = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+      auto avg = [&](int c) { return (sum[c] + n / 2) / n; };
+      glyph.color[static_cast<std::size_t>(y) * dw + x] =
+          (avg(3) << 24) | (avg(2) << 16) | (avg(1) << 8) | avg(0);
+    }
+  }
+}
+
 // Opens the chosen face and sizes it for the request; null if FreeType cannot use it.
 FacePtr OpenSized(FT_Library library, const FaceChoice& choice, int height, int& em) {
   FT_Face raw = nullptr;
   if (FT_New_Face(library, choice.file.c_str(), choice.index, &raw) != 0) return nullptr;
   FacePtr face(raw);
+  if (IsColourStrike(raw)) {
+    if (FT_Select_Size(raw, LargestStrike(raw)) != 0) return nullptr;
+    const int design = raw->ascender - raw->descender;
+    em = height < 0   ? -height
+         : design > 0 ? static_cast<int>(std::lround(double(height) * raw->units_per_EM / design))
+                      : height;
+    em = std::clamp(em, 1, kMaxEmPixels);
+    return face;
+  }
   if (!FT_IS_SCALABLE(raw)) return nullptr;
   em = height < 0 ? -height : EmForCellHeight(raw, height);
   if (TextHeightAt(raw, em) < 0) return nullptr;
@@ -201,6 +253,11 @@ RealisedFont::RealisedFont(FT_FaceRec_* face, FaceChoice choice, int emPixels, S
       synthesis_(synthesis),
       metrics_(MeasureFace(face, emPixels)),
       request_(request) {
+  if (IsColourStrike(face)) {
+    strikeScale_ = double(emPixels) / face->available_sizes[LargestStrike(face)].y_ppem * 64.0;
+    metrics_.maxCharWidth = static_cast<int>(std::lround(metrics_.maxCharWidth * strikeScale_));
+    synthesis_ = {};
+  }
   // About a pixel at dialog sizes, growing with the em as a bold face's stems do.
   if (synthesis_.bold) extraAdvance_ = std::max(64, emPixels * 64 / 24);
   metrics_.aveCharWidth = GlyphFor(U'x').advance;
@@ -234,6 +291,13 @@ bool RealisedFont::Covers(char32_t cp) const {
 }
 
 hb_font_t* RealisedFont::Shaper() {
+  if (!shaper_ && Colour()) {
+    // HarfBuzz's own metrics from the font's tables, at the em: FreeType's are at the strike.
+    hb_face_t* face = hb_ft_face_create_referenced(face_);
+    shaper_ = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_font_set_scale(shaper_, metrics_.emPixels * 64, metrics_.emPixels * 64);
+  }
   if (!shaper_) shaper_ = hb_ft_font_create(face_, nullptr);
   return shaper_;
 }
@@ -242,6 +306,18 @@ std::unique_ptr<Glyph> RealisedFont::Render(unsigned index) {
   ++rendered_;
   auto glyph = std::make_unique<Glyph>();
   glyph->index = index;
+  if (Colour()) {
+    if (FT_Load_Glyph(face_, index, FT_LOAD_COLOR) != 0) return glyph;
+    const FT_GlyphSlot slot = face_->glyph;
+    glyph->advance = static_cast<int>(std::lround(slot->advance.x / 64.0 * strikeScale_));
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP || slot->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA ||
+        slot->bitmap.width == 0 || slot->bitmap.rows == 0)
+      return glyph;
+    ScaleColour(slot->bitmap, strikeScale_, *glyph);
+    glyph->left = static_cast<int>(std::lround(slot->bitmap_left * strikeScale_));
+    glyph->top = static_cast<int>(std::lround(slot->bitmap_top * strikeScale_));
+    return glyph;
+  }
   if (FT_Load_Glyph(face_, index, kLoadFlags) != 0) return glyph;  // draws nothing
   FT_GlyphSlot slot = face_->glyph;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -300,16 +376,28 @@ RealisedFont* RealiseFont(const LOGFONTA& lf) {
 RealisedFont* RealisedFont::FallbackFor(char32_t cp) {
   const auto known = fallbackFor_.find(cp);
   if (known != fallbackFor_.end()) return known->second;
-  RealisedFont* chosen = nullptr;
+  RealisedFont* chosen = FallbackFrom(choice_.family, cp, false);
+  fallbackFor_.emplace(cp, chosen);
+  return chosen;
+}
+
+RealisedFont* RealisedFont::EmojiFor(char32_t cp) {
+  const auto known = emojiFor_.find(cp);
+  if (known != emojiFor_.end()) return known->second;
+  RealisedFont* chosen = Colour() && Covers(cp) ? this : FallbackFrom("emoji", cp, true);
+  emojiFor_.emplace(cp, chosen);
+  return chosen;
+}
+
+RealisedFont* RealisedFont::FallbackFrom(std::string_view family, char32_t cp, bool colourOnly) {
   FT_Library library = State().library;
-  for (const FaceChoice& choice :
-       FallbackFaces(choice_.family, request_.weight, request_.italic, cp)) {
+  for (const FaceChoice& choice : FallbackFaces(family, request_.weight, request_.italic, cp)) {
     const std::string id = FaceId(choice);
     if (id == FaceId(choice_)) continue;
     auto& slot = fallbacks_[id];
     if (!slot && library) {
       int em = 0;
-      // A face that FreeType cannot draw (colour bitmaps only) gives way to the next one.
+      // A face that FreeType cannot draw gives way to the next one.
       FacePtr face = OpenSized(library, choice, -metrics_.emPixels, em);
       if (!face) {
         fallbacks_.erase(id);
@@ -318,13 +406,9 @@ RealisedFont* RealisedFont::FallbackFor(char32_t cp) {
       const Synthesis synthesis = SynthesisFor(face.get(), request_);
       slot = std::make_unique<RealisedFont>(face.release(), choice, em, synthesis, request_);
     }
-    if (slot && slot->Covers(cp)) {
-      chosen = slot.get();
-      break;
-    }
+    if (slot && slot->Covers(cp) && (!colourOnly || slot->Colour())) return slot.get();
   }
-  fallbackFor_.emplace(cp, chosen);
-  return chosen;
+  return nullptr;
 }
 
 void ResetFontCache() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct hb_font_t;
 
 namespace win32::text {
 
-// A rendered glyph: an 8-bit coverage bitmap placed relative to the pen on the baseline.
+// A rendered glyph: an 8-bit coverage bitmap placed relative to the pen on the baseline, or for
+// a colour font a picture of its own.
 struct Glyph {
   int left = 0;  // bitmap's left column, from the pen position
   int top = 0;   // bitmap's top row, in pixels above the baseline
@@ -26,6 +28,7 @@ struct Glyph {
   int advance = 0;                     // whole pixels, as GDI advances the pen
   unsigned index = 0;                  // the face's glyph id; 0 is its missing-glyph box
   std::vector<std::uint8_t> coverage;  // width × height
+  std::vector<std::uint32_t> color;    // colour glyphs: width × height premultiplied 0xAARRGGBB
 };
 
 // Whole-pixel metrics, as TEXTMETRIC reports them. Offsets count rows from the baseline row
@@ -90,9 +93,15 @@ class RealisedFont {
   // The font, at the same em height, that fontconfig ranks first among the faces that have a
   // glyph for `cp`; null when no installed face has one. Owned by this font.
   RealisedFont* FallbackFor(char32_t cp);
+  // The colour font, at the same em height, that draws `cp` as an emoji picture; null when no
+  // installed colour font has it. Owned by this font.
+  RealisedFont* EmojiFor(char32_t cp);
+  // Whether glyphs are colour pictures (a fixed-size colour strike, scaled to the em).
+  bool Colour() const { return strikeScale_ > 0; }
 
  private:
   std::unique_ptr<Glyph> Render(unsigned index);
+  RealisedFont* FallbackFrom(std::string_view family, char32_t cp, bool colourOnly);
 
   // Code points below this are looked up by index: Latin, Greek and Cyrillic.
   static constexpr char32_t kDirect = 0x500;
@@ -111,6 +120,9 @@ class RealisedFont {
   // Fallback faces by file and index, and the choice made for each code point asked about.
   std::unordered_map<std::string, std::unique_ptr<RealisedFont>> fallbacks_;
   std::unordered_map<char32_t, RealisedFont*> fallbackFor_;
+  std::unordered_map<char32_t, RealisedFont*> emojiFor_;
+  // Colour strike fonts: the em over the strike's pixel size; 0 for outline fonts.
+  double strikeScale_ = 0;
 };
 
 // The em height a LOGFONT with lfHeight 0 gets.

@@ -45,6 +45,74 @@ bool FollowsPrevious(hb_unicode_funcs_t* unicode, char32_t cp) {
   }
 }
 
+// Characters shown as colour pictures by default (Emoji_Presentation), and any character a
+// variation selector 16 asks to be one; text fonts that happen to have a plain glyph for them
+// give way to a colour font.
+bool EmojiPresentation(char32_t cp) {
+  if (cp >= 0x1F1E6 && cp <= 0x1F1FF) return true;  // regional indicators: flags
+  if (cp >= 0x1F300 && cp <= 0x1F64F) return cp != 0x1F321 && !(cp >= 0x1F324 && cp <= 0x1F32C);
+  if (cp >= 0x1F680 && cp <= 0x1F6FF) return true;
+  if (cp >= 0x1F900 && cp <= 0x1FAFF) return true;
+  switch (cp) {
+    case 0x231A:
+    case 0x231B:
+    case 0x23E9:
+    case 0x23EA:
+    case 0x23EB:
+    case 0x23EC:
+    case 0x23F0:
+    case 0x23F3:
+    case 0x25FD:
+    case 0x25FE:
+    case 0x2614:
+    case 0x2615:
+    case 0x267F:
+    case 0x2693:
+    case 0x26A1:
+    case 0x26AA:
+    case 0x26AB:
+    case 0x26BD:
+    case 0x26BE:
+    case 0x26C4:
+    case 0x26C5:
+    case 0x26CE:
+    case 0x26D4:
+    case 0x26EA:
+    case 0x26F2:
+    case 0x26F3:
+    case 0x26F5:
+    case 0x26FA:
+    case 0x26FD:
+    case 0x2705:
+    case 0x270A:
+    case 0x270B:
+    case 0x2728:
+    case 0x274C:
+    case 0x274E:
+    case 0x2753:
+    case 0x2754:
+    case 0x2755:
+    case 0x2757:
+    case 0x2795:
+    case 0x2796:
+    case 0x2797:
+    case 0x27B0:
+    case 0x27BF:
+    case 0x2B1B:
+    case 0x2B1C:
+    case 0x2B50:
+    case 0x2B55:
+    case 0x1F004:
+    case 0x1F0CF:
+    case 0x1F18E:
+      return true;
+    default:
+      return (cp >= 0x2648 && cp <= 0x2653) || (cp >= 0x1F191 && cp <= 0x1F19A);
+  }
+}
+
+constexpr char32_t kEmojiSelector = 0xFE0F;
+
 bool IsNeutralScript(hb_script_t s) {
   return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN ||
          s == HB_SCRIPT_INVALID;
@@ -122,8 +190,13 @@ void ChooseFonts(RealisedFont& font, hb_unicode_funcs_t* unicode, Scratch& s) {
   for (std::size_t i = 0; i < s.chars.size(); ++i) {
     const char32_t cp = s.chars[i];
     RealisedFont* chosen = &font;
+    const bool emoji =
+        EmojiPresentation(cp) || (i + 1 < s.chars.size() && s.chars[i + 1] == kEmojiSelector);
+    RealisedFont* colour = nullptr;
     if (i > 0 && FollowsPrevious(unicode, cp)) {
       chosen = s.fonts[i - 1];
+    } else if (emoji && (colour = font.EmojiFor(cp)) != nullptr) {
+      chosen = colour;
     } else if (!IsControl(cp) && !font.Covers(cp)) {
       if (RealisedFont* fallback = font.FallbackFor(cp)) chosen = fallback;
     }

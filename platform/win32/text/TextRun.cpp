@@ -240,9 +240,11 @@ void DrawRun(gdi::DCObject& dc, const TextFont& font, int x, int y, std::string_
 
   // First pass: the run's extent and the box its ink covers.
   Box ink;
+  bool colour = false;
   const std::int64_t right = x + ForEachGlyph(font, text, style, shaped,
                                               [&](std::size_t i, std::int64_t pen, const Glyph& g,
                                                   int dx, int dy, int advance) {
+                                                colour |= !g.color.empty();
                                                 if (style.glyphs) ink.Add(glyphBox(pen, g, dx, dy));
                                                 if (style.marks && style.marks[i])
                                                   ink.Add(underline(x + pen, x + pen + advance));
@@ -271,12 +273,24 @@ void DrawRun(gdi::DCObject& dc, const TextFont& font, int x, int y, std::string_
   CoverageMask mask(area);
   ForEachGlyph(font, text, style, shaped,
                [&](std::size_t i, std::int64_t pen, const Glyph& g, int dx, int dy, int advance) {
-                 if (style.glyphs && g.width > 0) mask.AddGlyph(g, glyphBox(pen, g, dx, dy));
+                 if (style.glyphs && g.width > 0 && g.color.empty())
+                   mask.AddGlyph(g, glyphBox(pen, g, dx, dy));
                  if (style.marks && style.marks[i])
                    mask.AddBar(underline(x + pen, x + pen + advance));
                });
   for (std::size_t i = 0; i < lineCount; ++i) mask.AddBar(lines[i]);
   mask.Blend(dc, dc.attrs.textColor, clip);
+
+  // Colour glyphs keep their own colours, composited over the text's background.
+  if (!colour || !style.glyphs) return;
+  ForEachGlyph(font, text, style, shaped,
+               [&](std::size_t, std::int64_t pen, const Glyph& g, int dx, int dy, int) {
+                 if (g.color.empty()) return;
+                 const Box at = glyphBox(pen, g, dx, dy);
+                 if (at.left < -kPenLimit || at.left > kPenLimit) return;
+                 gdi::BlendPremultiplied(dc, static_cast<int>(at.left), static_cast<int>(at.top),
+                                         g.color.data(), g.width, g.height, clip);
+               });
 }
 
 }  // namespace win32::text

@@ -240,6 +240,52 @@ TEST_F(ShapedText, EndEllipsisInEachScriptKeepsWholeClusters) {
   }
 }
 
+// Emoji come from a colour font even where the text font has a plain glyph for them, drawn in
+// their own colours at about the em, and sequences joined into one picture stay one glyph.
+TEST_F(ShapedText, EmojiDrawInColourFromAColourFont) {
+  const ScopedProgramCodePage utf8(CP_UTF8);
+  FontSpec spec;
+  spec.face = "DejaVu Sans";
+  spec.height = -kEmPixels;
+  RealisedFont* font = RealiseFont(ToLogFont(spec));
+  ASSERT_NE(font, nullptr);
+  if (!font->EmojiFor(U'\U0001F600')) GTEST_SKIP() << "SKIPPED: no colour emoji font installed";
+
+  struct Case {
+    const char* text;
+    std::size_t pictures;
+  };
+  for (const Case& c : {Case{"A😀B", 1}, Case{"👨\u200d👩\u200d👧🇫🇷", 2}, Case{"\u2764\uFE0F ok", 1}}) {
+    SCOPED_TRACE(c.text);
+    std::size_t pictures = 0;
+    for (const ShapedRun& run : ShapeLine(*font, c.text, false)) {
+      for (unsigned glyph : run.glyphs) EXPECT_NE(glyph, 0u) << "a missing-glyph box";
+      if (run.font->Colour()) pictures += run.glyphs.size();
+    }
+    EXPECT_EQ(pictures, c.pictures);
+
+    TextCanvas canvas(200, 40);
+    canvas.Use(spec);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextColor(canvas.dc, RGB(0, 0, 0));
+    RECT rc{0, 0, 200, 40};
+    DrawTextA(canvas.dc, c.text, -1, &rc, DT_SINGLELINE | DT_NOPREFIX);
+    int coloured = 0, top = canvas.Height(), bottom = -1;
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x) {
+        const std::uint32_t p = canvas.Pixel(x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (std::max({r, g, b}) - std::min({r, g, b}) < 64) continue;
+        ++coloured;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_GT(coloured, 40) << "colour pixels";
+    EXPECT_GE(bottom - top + 1, kEmPixels * 3 / 4) << "scaled to about the em";
+    EXPECT_LE(bottom - top + 1, kEmPixels * 3 / 2);
+  }
+}
+
 // Text a single-byte page can hold keeps one glyph per character with the font's own hinted
 // advances: no kerning or shaping changes what a caption measures.
 TEST_F(ShapedText, SingleBytePageTextKeepsItsPerCharacterLayout) {
