@@ -235,16 +235,32 @@ class TControl : public TComponent {
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
 
-  // Stored and read back only (nothing behind them yet): PopupMenu, BiDiMode, ParentBiDiMode,
-  // DragCursor, DragKind, DragMode, HelpType, HelpKeyword, HelpContext and the drag, dock and
-  // context-menu events below.
+  // BiDiMode: every mode but bdLeftToRight reads right to left (DT_RTLREADING), and
+  // bdRightToLeft also mirrors the caption's alignment (left becomes right, centre stays).
+  // Setting it ends following the parent; with ParentBiDiMode the parent's mode holds. Honoured
+  // in every locale: a program that asks for it gets it.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value) {
+    FBiDiMode = Value;
+    FParentBiDiMode = false;
+  }
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value) { FParentBiDiMode = Value; }
+  // The mode in effect: the parent's while following it.
+  TBiDiMode EffectiveBiDiMode() const;
+  bool UseRightToLeftReading() const { return EffectiveBiDiMode() != bdLeftToRight; }
+  bool UseRightToLeftAlignment() const { return EffectiveBiDiMode() == bdRightToLeft; }
+  // DrawText flags with the mode applied: the alignment mirrored and DT_RTLREADING added.
+  UINT DrawTextBiDiModeFlags(UINT Flags) const;
+  UINT DrawTextBiDiModeFlagsReadingOnly() const {
+    return UseRightToLeftReading() ? DT_RTLREADING : 0;
+  }
+
+  // Stored and read back only (nothing behind them yet): PopupMenu, DragCursor, DragKind, DragMode,
+  // HelpType, HelpKeyword, HelpContext and the drag, dock and context-menu events below.
   TComponent* PopupMenu() const { return FPopupMenu; }
   // Followed for its destruction: a freed menu leaves PopupMenu null, not dangling.
   void SetPopupMenu(TComponent* Value);
-  TBiDiMode BiDiMode() const { return FBiDiMode; }
-  void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
-  bool ParentBiDiMode() const { return FParentBiDiMode; }
-  void SetParentBiDiMode(bool Value) { FParentBiDiMode = Value; }
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor Value) { FDragCursor = Value; }
   TDragKind DragKind() const { return FDragKind; }

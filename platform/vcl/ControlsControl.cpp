@@ -213,6 +213,20 @@ void TControl::SetParentCtl3D(bool Value) {
   if (Value && FParent && !ReadingState()) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
 }
 
+TBiDiMode TControl::EffectiveBiDiMode() const {
+  return FParentBiDiMode && FParent ? FParent->EffectiveBiDiMode() : FBiDiMode;
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT Flags) const {
+  if (UseRightToLeftAlignment()) {
+    if (Flags & DT_RIGHT)
+      Flags &= ~static_cast<UINT>(DT_RIGHT);  // DT_LEFT is no bit at all
+    else if (!(Flags & DT_CENTER))
+      Flags |= DT_RIGHT;
+  }
+  return Flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
 void TControl::SetShowHint(bool Value) {
   FParentShowHint = false;
   if (FShowHint == Value) return;

@@ -17,7 +17,7 @@ UINT TCustomLabel::TextFormat() const {
   UINT format = DT_EXPANDTABS | kAlign[FAlignment];
   if (FWordWrap) format |= DT_WORDBREAK;
   if (!FShowAccelChar) format |= DT_NOPREFIX;
-  return format;
+  return DrawTextBiDiModeFlags(format);
 }
 
 void TCustomLabel::Paint() {
@@ -66,8 +66,10 @@ void TCustomLabel::AdjustBounds() {
   DeleteDC(dc);
   const int width = r.right - r.left;
   int left = Left();
-  if (FAlignment == taRightJustify) left += Width() - width;
-  if (FAlignment == taCenter) left += (Width() - width) / 2;
+  // The edge the text is aligned to stays put (the mirrored one when reading right to left).
+  const UINT align = TextFormat();
+  if (align & DT_RIGHT) left += Width() - width;
+  if (align & DT_CENTER) left += (Width() - width) / 2;
   SetBounds(left, Top(), width, r.bottom - r.top);
 }
 
