@@ -35,7 +35,8 @@ void TZestListBox::WMNCPaint() {
   SelectObject(dc, FHeaderFont->Handle());
   SetTextColor(dc, RGBOf(FHeaderFont->Color()));
   RECT text = ZestHeaderTextRect(Width(), FHeaderHeight, bandInset, textInset);
-  DrawTextA(dc, FHeader.c_str(), -1, &text, ZestHeaderTextFormat(FHeaderAlignment));
+  DrawTextA(dc, FHeader.c_str(), -1, &text,
+            DrawTextBiDiModeFlags(ZestHeaderTextFormat(FHeaderAlignment)));
 }
 
 // A row is measured when the window (re)creates it, collapsed: the flag goes with the height, so
@@ -168,11 +169,13 @@ void TZestListBox::PaintRowContent(TCanvas* Buffer, TLZestItem* Item, int Index,
   SetBkMode(Buffer->Handle(), TRANSPARENT);
   RECT text = layout.CaptionRect;
   const int captionHeight =
-      DrawTextA(Buffer->Handle(), caption.c_str(), -1, &text, layout.CaptionFormat);
+      DrawTextA(Buffer->Handle(), caption.c_str(), -1, &text,
+                DrawTextBiDiModeFlags(layout.CaptionFormat));
 
   if (layout.ShowExText) {
     Buffer->Font()->Assign(FExFont.get());
     RECT exTextRect = ZestExTextRect(layout, captionHeight);
-    DrawTextA(Buffer->Handle(), exText.c_str(), -1, &exTextRect, layout.ExTextFormat);
+    DrawTextA(Buffer->Handle(), exText.c_str(), -1, &exTextRect,
+              DrawTextBiDiModeFlags(layout.ExTextFormat));
   }
 }

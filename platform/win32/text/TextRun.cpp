@@ -68,8 +68,10 @@ void LayOutShaped(const TextFont& f, std::string_view text, const RunStyle& styl
   out.advance = Pixels(pen);
 }
 
+// A right-to-left paragraph reorders even Latin text (its closing punctuation goes to the
+// left), so it always takes the shaped path; left-to-right Latin keeps the per-character one.
 bool UsesShaping(const TextFont& f, std::string_view text, const RunStyle& style) {
-  return !style.dx && NeedsShaping(*f.font, f.decode, text);
+  return !style.dx && (style.rtlReading || NeedsShaping(*f.font, f.decode, text));
 }
 
 ShapedText& ScratchShaped() {
