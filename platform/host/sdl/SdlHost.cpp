@@ -398,6 +398,9 @@ void SdlHost::State::Handle(const SDL_Event& e) {
     case SDL_QUIT:
       HandleQuit();
       break;
+    case SDL_CLIPBOARDUPDATE:
+      user::NotifyClipboardChanged();
+      break;
     default:
       break;
   }
@@ -410,6 +413,9 @@ void SdlHost::State::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
       user::InjectCloseRequest(hwnd);
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      user::InjectMouseOutside();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // A popup holding the keyboard for a moment changes nothing: its owner stays active.
