@@ -33,9 +33,8 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1,
                CM_PARENTCTL3DCHANGED = CM_BASE + 17, CM_TEXTCHANGED = CM_BASE + 18,
                CM_SHOWHINTCHANGED = CM_BASE + 23, CM_PARENTSHOWHINTCHANGED = CM_BASE + 24,
                CM_ENTER = CM_BASE + 26, CM_EXIT = CM_BASE + 27, CM_RELEASE = CM_BASE + 33,
-               CM_HINTSHOW = CM_BASE + 48,
-               CM_TABSTOPCHANGED = CM_BASE + 40, CM_RECREATEWND = CM_BASE + 51,
-               CM_BORDERCHANGED = CM_BASE + 59;
+               CM_HINTSHOW = CM_BASE + 48, CM_TABSTOPCHANGED = CM_BASE + 40,
+               CM_RECREATEWND = CM_BASE + 51, CM_BORDERCHANGED = CM_BASE + 59;
 
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM, CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM,
@@ -159,8 +158,8 @@ class THintWindow;
 // Application->OnShowHint, which may change any of it.
 struct THintInfo {
   TControl* HintControl = nullptr;
-  TPoint HintPos;         // screen: where the hint window's top-left corner goes
-  int HintMaxWidth = 0;   // the hint's text wraps at this width
+  TPoint HintPos;        // screen: where the hint window's top-left corner goes
+  int HintMaxWidth = 0;  // the hint's text wraps at this width
   TColor HintColor = 0;
   TRect CursorRect;       // control coordinates: the hint stays while the pointer is inside
   TPoint CursorPos;       // control coordinates

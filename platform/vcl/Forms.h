@@ -34,8 +34,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
-using TShowHintEvent =
-    std::function<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+using TShowHintEvent = std::function<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 
 class TScrollingWinControl : public TWinControl {
   ZEST_CLASSINFO(TScrollingWinControl)

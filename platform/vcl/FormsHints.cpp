@@ -71,8 +71,8 @@ void TApplication::HintMouseMessage(TControl* Control, const TMessage& Message) 
       }
       // Off the part of the control the shown hint is about: the next part's hint follows
       // quickly, as from one control to the next.
-      const TPoint at =
-          Control->ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+      const TPoint at = Control->ClientToScreen(
+          TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
       if (FHintShown && !Contains(FHintCursorRect, at)) {
         HideHint();
         StartHintTimer(FShowTimer, FHintShortPause);
@@ -83,7 +83,7 @@ void TApplication::HintMouseMessage(TControl* Control, const TMessage& Message) 
       // The pointer left the window, onto a child window (whose moves have already taken the
       // hint over) or away.
       if (FHintControl && (FHintControl == Control || (!dynamic_cast<TWinControl*>(FHintControl) &&
-                                                        FHintControl->Parent() == Control)))
+                                                       FHintControl->Parent() == Control)))
         SetHintControl(nullptr);
       return;
     default:  // a key or a click

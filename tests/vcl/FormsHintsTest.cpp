@@ -69,10 +69,16 @@ TEST_F(HintsTest, LeavingAKeyOrAClickHidesIt) {
     std::function<void()> act;
   };
   const std::vector<Case> cases = {
-      {"onto the form", [&] { win32::headless::MoveMouseTo(Form()->Handle(), {300, 250}); }},
+      {"onto the form",
+       [&] {
+         win32::headless::MoveMouseTo(Form()->Handle(), {300, 250});
+       }},
       {"out of the program's windows", [] { win32::user::InjectMouseOutside(); }},
       {"a key", [] { win32::headless::PressKey(VK_SHIFT); }},
-      {"a click", [&] { win32::headless::ClickAt(FBox->Handle(), {5, 5}); }},
+      {"a click",
+       [&] {
+         win32::headless::ClickAt(FBox->Handle(), {5, 5});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +113,9 @@ TEST_F(HintsTest, TheEffectiveShowHintAndTheNearestHintDecide) {
          Form()->SetShowHint(false);
          FBox->SetShowHint(true);
        },
-       FBox, {5, 5}, "Sorts rows"},
+       FBox,
+       {5, 5},
+       "Sorts rows"},
       {"the control's own off", [&] { FBox->SetShowHint(false); }, FBox, {5, 5}, "<none>"},
       {"the application's off", [] { Application->SetShowHint(false); }, FBox, {5, 5}, "<none>"},
       {"the parent's hint for an empty one",
@@ -115,7 +123,9 @@ TEST_F(HintsTest, TheEffectiveShowHintAndTheNearestHintDecide) {
          FBox->SetHint("");
          Form()->SetHint("The form");
        },
-       FBox, {5, 5}, "The form"},
+       FBox,
+       {5, 5},
+       "The form"},
       {"no hint anywhere", [&] { FBox->SetHint(""); }, FBox, {5, 5}, "<none>"},
       {"a control painted by its parent", [] {}, Form(), {210, 25}, "About the label"},
   };
