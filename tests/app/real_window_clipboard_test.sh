@@ -25,8 +25,9 @@ xvfb_start
 ZEST_CODEPAGE=65001 xvfb_run_program "$program"
 xvfb_wait_window "$title"
 
-# Rows are 24 pixels high from the list's top (8, 8 in the client area, inside a 2-pixel edge).
-row_y() { echo $((8 + 2 + 24 * $1 + 12)); }
+# Rows are 24 pixels high below the list's 18-pixel header band (the list at 8, 8 in the client
+# area, inside a 2-pixel edge).
+row_y() { echo $((8 + 2 + 18 + 24 * $1 + 12)); }
 
 # Clicks row $1 (with Ctrl held when $2 is "ctrl") until the program reports the click: the
 # window may show before it takes input.
@@ -66,7 +67,7 @@ echo "copied: $(echo "$seen" | tr '\n' '|')"
 
 # xclip serves its text from the background until another program takes the clipboard.
 pasted=$'Ünïcödé ✓ עברית\n한국어 العربية'
-printf '%s' "$pasted" | xclip -i -selection clipboard
+printf '%s' "$pasted" | xclip -i -selection clipboard 2>/dev/null
 waiting_for="the program to read what xclip copied"
 line=""
 for _ in $(seq 1 100); do

@@ -15,7 +15,7 @@ class LabelTipsTest : public ZestTest {
  protected:
   void SetUp() override {
     FList = MakeList(Rect(10, 10, 130, 200));
-    AddRows(FList, {"Short", kLong, "Tiny"});
+    AddRows(FList, {{"Short"}, {kLong}, {"Tiny"}});
     Pump();
   }
   RECT Row(int row) {
