@@ -11,6 +11,7 @@ object Form1: TForm1
   Font.Name = 'MS Sans Serif'
   Font.Style = []
   OldCreateOrder = False
+  ShowHint = True
   PixelsPerInch = 96
   TextHeight = 13
   object Label1: TLabel
@@ -18,6 +19,7 @@ object Form1: TForm1
     Top = 32
     Width = 84
     Height = 13
+    Hint = 'Where the header text sits in its band'
     Caption = 'HeaderAlignment:'
   end
   object Label2: TLabel
@@ -25,6 +27,7 @@ object Form1: TForm1
     Top = 56
     Width = 49
     Height = 13
+    Hint = 'Where each row''s caption sits beside its picture'
     Caption = 'Alignment:'
   end
   object ZestListBox1: TZestListBox
@@ -1384,6 +1387,7 @@ object Form1: TForm1
     Top = 98
     Width = 97
     Height = 17
+    Hint = 'Lets several rows be selected at once (Ctrl and Shift with the mouse)'
     Caption = 'MultiSelect'
     TabOrder = 1
     OnClick = CheckBox1Click
@@ -1393,6 +1397,7 @@ object Form1: TForm1
     Top = 8
     Width = 97
     Height = 17
+    Hint = 'Shows the header band above the rows'
     Caption = 'ShowHeader'
     Checked = True
     State = cbChecked
@@ -1404,6 +1409,7 @@ object Form1: TForm1
     Top = 28
     Width = 81
     Height = 21
+    Hint = 'Where the header text sits in its band'
     Style = csDropDownList
     ItemHeight = 13
     ItemIndex = 2
@@ -1420,6 +1426,7 @@ object Form1: TForm1
     Top = 52
     Width = 81
     Height = 21
+    Hint = 'Where each row''s caption sits beside its picture'
     Style = csDropDownList
     ItemHeight = 13
     ItemIndex = 0
@@ -1436,6 +1443,7 @@ object Form1: TForm1
     Top = 82
     Width = 97
     Height = 17
+    Hint = 'Lets a selected row grow to its extended height and show its extended text'
     Caption = 'AllowExpand'
     Checked = True
     State = cbChecked

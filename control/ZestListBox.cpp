@@ -229,6 +229,7 @@ void TZestListBox::Dispatch(void* Message) {
       }
       return;
     default:
+      if (LabelTipMessage(*message)) return;
       TCustomListBox::Dispatch(message);
   }
 }

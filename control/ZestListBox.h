@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <vcl/Classes.h>
@@ -16,6 +18,12 @@
 
 #include "control/ZestItems.h"
 #include "control/ZestNineSlice.h"
+
+struct TZestRowLayout;
+
+// OnCopy: the text Ctrl+C is about to put on the clipboard; the handler may replace it, and an
+// empty text copies nothing.
+using TZestCopyEvent = std::function<void(TObject* Sender, AnsiString& Text)>;
 
 class TZestListBox : public TCustomListBox {
   ZEST_CLASSINFO(TZestListBox)
@@ -56,6 +64,27 @@ class TZestListBox : public TCustomListBox {
   TZestListBox* Prototype() const { return FPrototype; }
   void SetPrototype(TZestListBox* Value);
 
+  // Ctrl+C and Ctrl+Insert copy the captions of the selected rows, one per line ("\n" between
+  // them), in row order (ZestListBoxCopy.cpp). AllowCopy false leaves the keys alone.
+  bool AllowCopy() const { return FAllowCopy; }
+  void SetAllowCopy(bool Value) { FAllowCopy = Value; }
+  const TZestCopyEvent& OnCopy() const { return FOnCopy; }
+  void SetOnCopy(TZestCopyEvent Value) { FOnCopy = std::move(Value); }
+  // The selected captions as Ctrl+C copies them, before OnCopy.
+  AnsiString SelectedCaptions() const;
+  // Puts SelectedCaptions (as OnCopy leaves it) on the clipboard; nothing when it is empty.
+  void CopyToClipboard();
+
+  // A row whose caption the ellipsis cut shows the whole caption in a tip laid over it while the
+  // pointer rests there, whatever ShowHint says (ZestListBoxLabelTip.cpp). LabelTips false turns
+  // that off.
+  bool LabelTips() const { return FLabelTips; }
+  void SetLabelTips(bool Value);
+  // The tip window; null before the first tip.
+  THintWindow* LabelTip() const { return FLabelTip.get(); }
+  // Whether row Index's caption is cut; then `Shown` is where its text is, in client coordinates.
+  bool CaptionCut(int Index, RECT& Shown);
+
   // Paints the header band into the window frame at once (makes the window if need be).
   void WMNCPaint();
 
@@ -74,6 +103,7 @@ class TZestListBox : public TCustomListBox {
   void ChangeScale(int M, int D) override;
   void WMNCCalcSize(TMessage* Message);
   void EraseBkgnd(TMessage* Message);
+  void KeyDown(WORD& Key, TShiftState Shift) override;
 
  private:
   // ItemHeight writer: ignores 0 or less and the current value, re-creates the window; more
@@ -88,6 +118,14 @@ class TZestListBox : public TCustomListBox {
   void PaintRowContent(TCanvas* Buffer, TLZestItem* Item, int Index, int Width, int Height,
                        bool Selected);
   void ReleaseBuffer();  // back to 0 x 0
+  // The item row Index shows; null for a loose string or while the item is being made.
+  TLZestItem* ItemOfRow(int Index) const;
+  TZestRowLayout RowLayoutOf(TLZestItem* Item, int Width, int Height, bool Selected) const;
+  // The label tip's side of the messages; true when the message is used up.
+  bool LabelTipMessage(TMessage& Message);
+  void LabelTipMouseMove(int X, int Y);
+  void ShowLabelTip();
+  void HideLabelTip();
 
   std::unique_ptr<TBitmap> FItemBitmap;
   std::unique_ptr<TBitmap> FBuffer;
@@ -106,6 +144,12 @@ class TZestListBox : public TCustomListBox {
   TColor FItemColor1 = clWhite;
   TColor FItemColor2 = clGray;
   std::unique_ptr<TFont> FExFont;
+  bool FAllowCopy = true;
+  TZestCopyEvent FOnCopy;
+  bool FLabelTips = true;
+  std::unique_ptr<THintWindow> FLabelTip;
+  int FTipRow = -1;  // the row under the pointer whose caption is cut; -1 when none
+  bool FTipShown = false;
   // The scale the control was brought to, as a reduced fraction: 1 / 1 as made.
   int FScaleM = 1;
   int FScaleD = 1;

@@ -58,10 +58,7 @@ void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& 
                               TOwnerDrawState State) {
   if (!FZestItems) return;
   const bool selected = State.Contains(odSelected);
-  TLZestItem* item = nullptr;
-  if (Index >= 0 && Index < FZestItems->Count() &&
-      FZestItems->TCollection::Items(Index) != FZestItems->ConstructingItem())
-    item = FZestItems->Items(Index);
+  TLZestItem* item = ItemOfRow(Index);
 
   if (FAllowExpand && item && selected != item->FExpanded) {
     item->FExpanded = !item->FExpanded;
@@ -74,6 +71,13 @@ void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& 
     }
   }
   PaintRow(item, Index, Rect, selected);
+}
+
+TLZestItem* TZestListBox::ItemOfRow(int Index) const {
+  if (!FZestItems || Index < 0 || Index >= FZestItems->Count() ||
+      FZestItems->TCollection::Items(Index) == FZestItems->ConstructingItem())
+    return nullptr;
+  return FZestItems->Items(Index);
 }
 
 void TZestListBox::ReleaseBuffer() {
@@ -139,21 +143,28 @@ void TZestListBox::PaintRowBackground(TCanvas* Buffer, int Index, int Width, int
 
 // The picture, the caption and, on an expanded row, the extended text, where the layout puts
 // them.
+TZestRowLayout TZestListBox::RowLayoutOf(TLZestItem* Item, int Width, int Height,
+                                         bool Selected) const {
+  TGraphic* const picture = Item ? Item->PictureGraphic() : nullptr;
+  TGraphic* const exPicture = Item ? Item->ExPictureGraphic() : nullptr;
+  TZestRowState state{Width, Height, Item != nullptr, Selected};
+  state.Expanded = Item && Item->FExpanded;
+  state.HasExText = Item && !Item->ExText().empty();
+  state.PictureWidth = picture ? Scaled(picture->Width()) : -1;
+  state.ExPictureWidth = exPicture ? Scaled(exPicture->Width()) : -1;
+  state.Alignment = FAlignment;
+  state.Inset = Scaled(kZestRowInset);
+  state.Gap = Scaled(kZestRowGap);
+  return ZestRowLayout(state);
+}
+
 void TZestListBox::PaintRowContent(TCanvas* Buffer, TLZestItem* Item, int Index, int Width,
                                    int Height, bool Selected) {
   static const AnsiString noText;
   const AnsiString& exText = Item ? Item->ExText() : noText;
   TGraphic* const picture = Item ? Item->PictureGraphic() : nullptr;
   TGraphic* const exPicture = Item ? Item->ExPictureGraphic() : nullptr;
-  TZestRowState state{Width, Height, Item != nullptr, Selected};
-  state.Expanded = Item && Item->FExpanded;
-  state.HasExText = !exText.empty();
-  state.PictureWidth = picture ? Scaled(picture->Width()) : -1;
-  state.ExPictureWidth = exPicture ? Scaled(exPicture->Width()) : -1;
-  state.Alignment = FAlignment;
-  state.Inset = Scaled(kZestRowInset);
-  state.Gap = Scaled(kZestRowGap);
-  const TZestRowLayout layout = ZestRowLayout(state);
+  const TZestRowLayout layout = RowLayoutOf(Item, Width, Height, Selected);
   if (layout.Picture != TZestRowPicture::None) {
     TGraphic* const shown = layout.Picture == TZestRowPicture::ExPicture ? exPicture : picture;
     if (FScaleM != FScaleD)

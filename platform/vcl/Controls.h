@@ -33,8 +33,8 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1,
                CM_PARENTCTL3DCHANGED = CM_BASE + 17, CM_TEXTCHANGED = CM_BASE + 18,
                CM_SHOWHINTCHANGED = CM_BASE + 23, CM_PARENTSHOWHINTCHANGED = CM_BASE + 24,
                CM_ENTER = CM_BASE + 26, CM_EXIT = CM_BASE + 27, CM_RELEASE = CM_BASE + 33,
-               CM_TABSTOPCHANGED = CM_BASE + 40, CM_RECREATEWND = CM_BASE + 51,
-               CM_BORDERCHANGED = CM_BASE + 59;
+               CM_HINTSHOW = CM_BASE + 48, CM_TABSTOPCHANGED = CM_BASE + 40,
+               CM_RECREATEWND = CM_BASE + 51, CM_BORDERCHANGED = CM_BASE + 59;
 
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM, CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM,
@@ -150,6 +150,34 @@ struct TCreateParams {
 };
 
 class TWinControl;
+class TControl;
+class THintWindow;
+
+// What a hint is about to show: filled in by the application, offered to the control
+// (CM_HINTSHOW, LParam pointing here; a nonzero result cancels the hint) and then to
+// Application->OnShowHint, which may change any of it.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TPoint HintPos;        // screen: where the hint window's top-left corner goes
+  int HintMaxWidth = 0;  // the hint's text wraps at this width
+  TColor HintColor = 0;
+  TRect CursorRect;       // control coordinates: the hint stays while the pointer is inside
+  TPoint CursorPos;       // control coordinates
+  int ReshowTimeout = 0;  // unused
+  int HideTimeout = 0;    // milliseconds until the hint hides; 0 or less: it stays
+  AnsiString HintStr;
+  void* HintData = nullptr;
+};
+
+// The parts of a hint "short|long": the short part shows in the hint window, the long part goes
+// to Application->OnHint (a status bar). Without a bar both are the whole text.
+AnsiString GetShortHint(const AnsiString& Hint);
+AnsiString GetLongHint(const AnsiString& Hint);
+
+// Where a control's mouse, key and WM_MOUSELEAVE messages are shown first, for the hints (the
+// application installs it; the message is not changed and goes on as usual).
+using THintMessageHook = void (*)(TControl* Control, const TMessage& Message);
+void SetHintMessageHook(THintMessageHook Hook);
 
 // Called with the control whose message handling raised; the exception is the current one.
 // A painting message (WM_PAINT, WM_NCPAINT, WM_ERASEBKGND, WM_DRAWITEM) that raises the same
@@ -639,6 +667,29 @@ class TGraphicControl : public TControl {
 
  private:
   std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// ---------------------------------------------------------------------------------------------
+// THintWindow
+
+// A small top-level popup with a hint's text: the colour of tool tips, a one-pixel border, never
+// activated, and the mouse passes through it to what lies beneath.
+class THintWindow : public TWinControl {
+  ZEST_CLASSINFO(THintWindow)
+ public:
+  explicit THintWindow(TComponent* AOwner);
+  // Shows AHint in Rect (screen), moved inside the screen when it would leave it.
+  virtual void ActivateHint(const TRect& Rect, const AnsiString& AHint);
+  // The size AHint needs (at 0,0), its lines wrapped at MaxWidth.
+  virtual TRect CalcHintRect(int MaxWidth, const AnsiString& AHint, void* AData);
+  // Hides the window and lets it go.
+  void ReleaseHandle();
+  // Whether the window is on the screen now.
+  bool Showing() const;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void PaintWindow(HDC DC) override;
 };
 
 // Registers the unit's identifiers (the cursors) with the class registry; InitializeClassLibrary()

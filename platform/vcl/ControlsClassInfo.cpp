@@ -125,3 +125,8 @@ const TClassInfo& TControlCanvas::StaticClassInfo() {
   static const TClassInfo info = TClassBuilder<TControlCanvas, TCanvas>("TControlCanvas");
   return info;
 }
+
+const TClassInfo& THintWindow::StaticClassInfo() {
+  static const TClassInfo info = TClassBuilder<THintWindow, TWinControl>("THintWindow");
+  return info;
+}

@@ -8,6 +8,7 @@
 #include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "vcl/Controls.h"
+#include "vcl/HintHook.h"
 #include "win32/text/CodePages.h"
 
 namespace {
@@ -308,6 +309,22 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSELEAVE:
+      CallHintMessageHook(this, Message);
+      break;
+    default:
+      break;
+  }
   Dispatch(&Message);
 }
 

@@ -34,6 +34,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+using TShowHintEvent = std::function<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 
 class TScrollingWinControl : public TWinControl {
   ZEST_CLASSINFO(TScrollingWinControl)
@@ -237,11 +238,49 @@ class TApplication : public TComponent {
   int ShowCommand() const { return FShowCommand; }
   void SetShowCommand(int Value) { FShowCommand = Value; }
 
+  // Hints (FormsHints.cpp). When the pointer comes to rest over a control whose ShowHint is true
+  // and whose Hint (or a parent's, when its own is empty) is not, its short hint shows in a hint
+  // window just below the pointer after HintPause milliseconds, or after HintShortPause when
+  // another hint was showing a moment ago. It hides after HintHidePause, when the pointer leaves
+  // the control (or the control's CursorRect, see THintInfo), on a key press or a click.
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int HintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(int Value) { FHintShortPause = Value; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  TColor HintColor() const { return FHintColor; }
+  void SetHintColor(TColor Value) { FHintColor = Value; }
+  // The long hint of the control under the pointer; OnHint runs whenever it changes.
+  const AnsiString& Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value);
+  const TNotifyEvent& OnHint() const { return FOnHint; }
+  void SetOnHint(TNotifyEvent Value) { FOnHint = std::move(Value); }
+  // Runs before a hint shows; may change its text and place or stop it (CanShow false).
+  const TShowHintEvent& OnShowHint() const { return FOnShowHint; }
+  void SetOnShowHint(TShowHintEvent Value) { FOnShowHint = std::move(Value); }
+  // Shows the hint of the control under CursorPos (screen) now.
+  void ActivateHint(const TPoint& CursorPos);
+  // Hides the hint; the control's hint shows again only once the pointer has left it.
+  void CancelHint();
+  // The window the hints show in; null before the first hint.
+  THintWindow* HintWindow() const { return FHintWindow.get(); }
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TCustomForm;
+  static void HintTimerProc(HWND, UINT, UINT_PTR Timer, DWORD);
+  static void HintMessageHook(TControl* Control, const TMessage& Message);
+  void HintMouseMessage(TControl* Control, const TMessage& Message);
+  void HintTimerExpired(UINT_PTR Timer);
+  void SetHintControl(TControl* Control);
+  void StartHintTimer(UINT_PTR& Timer, int Milliseconds);
+  void StopHintTimer(UINT_PTR& Timer);
+  void HideHint();
   void EnsureDesktop();
   void FormCreated(TComponent* Instance);
   bool ProcessMessage(MSG& Msg);
@@ -257,6 +296,20 @@ class TApplication : public TComponent {
   int FShowCommand = SW_SHOWNORMAL;
   TExceptionEvent FOnException;
   bool FReporting = false;  // inside HandleException's report
+  bool FShowHint = true;
+  int FHintPause = 500;
+  int FHintShortPause = 50;
+  int FHintHidePause = 2500;
+  TColor FHintColor = clInfoBk;
+  AnsiString FHint;
+  TNotifyEvent FOnHint;
+  TShowHintEvent FOnShowHint;
+  std::unique_ptr<THintWindow> FHintWindow;
+  TControl* FHintControl = nullptr;  // the control under the pointer
+  bool FHintShown = false;           // its hint is on the screen
+  TRect FHintCursorRect;             // screen: where the pointer keeps the shown hint
+  UINT_PTR FShowTimer = 0;
+  UINT_PTR FHideTimer = 0;
 };
 
 // The screen: its size and resolution, and the forms that exist.

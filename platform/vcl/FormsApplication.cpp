@@ -121,11 +121,16 @@ TApplication::TApplication(TComponent* AOwner)
     : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
   LoadProgramIcon(*FIcon);
   SetApplicationHandleException(HandleControlException);
+  SetHintMessageHook(HintMessageHook);
 }
 
 TApplication::~TApplication() {
   if (ApplicationHandleException() == HandleControlException)
     SetApplicationHandleException(nullptr);
+  SetHintMessageHook(nullptr);
+  StopHintTimer(FShowTimer);
+  StopHintTimer(FHideTimer);
+  FHintWindow.reset();
   // The forms go while the desktop they live on still exists, each told first while it is whole.
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* form = dynamic_cast<TCustomForm*>(Components(i))) form->BeforeDestruction();
@@ -166,6 +171,10 @@ void TApplication::FormCreated(TComponent* Instance) {
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+  if (Operation == opRemove && AComponent == FHintControl) {
+    CancelHint();
+    FHintControl = nullptr;
+  }
 }
 
 AnsiString TApplication::Title() const {

@@ -34,7 +34,8 @@ constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOV
                WM_RBUTTONUP = 0x0205, WM_RBUTTONDBLCLK = 0x0206, WM_MBUTTONDOWN = 0x0207,
                WM_MBUTTONUP = 0x0208, WM_MBUTTONDBLCLK = 0x0209, WM_MOUSEWHEEL = 0x020A,
                WM_MOUSELAST = 0x020A, WM_CAPTURECHANGED = 0x0215, WM_MOUSELEAVE = 0x02A3,
-               WM_USER = 0x0400, WM_APP = 0x8000;
+               WM_DESTROYCLIPBOARD = 0x0307, WM_CLIPBOARDUPDATE = 0x031D, WM_USER = 0x0400,
+               WM_APP = 0x8000;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000,
@@ -52,7 +53,7 @@ constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001, WS_EX_TOPMOST = 0x00000008,
                 WS_EX_TRANSPARENT = 0x00000020, WS_EX_TOOLWINDOW = 0x00000080,
                 WS_EX_WINDOWEDGE = 0x00000100, WS_EX_CLIENTEDGE = 0x00000200,
                 WS_EX_CONTROLPARENT = 0x00010000, WS_EX_STATICEDGE = 0x00020000,
-                WS_EX_APPWINDOW = 0x00040000;
+                WS_EX_APPWINDOW = 0x00040000, WS_EX_LAYERED = 0x00080000;
 
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_DBLCLKS = 0x0008, CS_OWNDC = 0x0020,
@@ -552,6 +553,64 @@ using LPINPUT = INPUT*;
 // Answers how many events were queued; 0 with ERROR_INVALID_PARAMETER-style misuse (a wrong
 // cbSize, no array, no desktop).
 UINT SendInput(UINT count, LPINPUT inputs, int cbSize);
+
+// Mouse tracking: WM_MOUSELEAVE is posted once when the pointer leaves the client area of the
+// window that asked (TME_LEAVE); at once if it is not there when asked. Hover tracking
+// (TME_HOVER) and the non-client area (TME_NONCLIENT) are not offered: ERROR_INVALID_FLAGS.
+constexpr DWORD TME_HOVER = 0x00000001, TME_LEAVE = 0x00000002, TME_NONCLIENT = 0x00000010,
+                TME_QUERY = 0x40000000, TME_CANCEL = 0x80000000;
+constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
+
+// Global memory: the handles the clipboard takes. Process-wide, as on the platform we mirror;
+// a handle of any kind is locked to reach its bytes. GlobalFree answers null when it freed the
+// block and the handle back when it could not (ERROR_INVALID_HANDLE).
+using HGLOBAL = HANDLE;
+using SIZE_T = std::size_t;
+constexpr UINT GMEM_FIXED = 0x0000, GMEM_MOVEABLE = 0x0002, GMEM_ZEROINIT = 0x0040,
+               GMEM_DDESHARE = 0x2000, GMEM_SHARE = 0x2000, GHND = GMEM_MOVEABLE | GMEM_ZEROINIT,
+               GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID GlobalLock(HGLOBAL mem);
+// Nonzero while the block stays locked; 0 with ERROR_SUCCESS when this call unlocked it, 0 with
+// ERROR_NOT_LOCKED when it was not locked.
+BOOL GlobalUnlock(HGLOBAL mem);
+HGLOBAL GlobalFree(HGLOBAL mem);
+SIZE_T GlobalSize(HGLOBAL mem);
+
+// The clipboard, backed by the desktop's own (the host's): text another program puts there reads
+// as CF_UNICODETEXT, and the text formats set here are published to it when the clipboard is
+// closed. CF_TEXT is in the program's code page (GetACP), CF_OEMTEXT in GetOEMCP's; each of the
+// three text formats is synthesized from whichever of the others is there. SetClipboardData
+// takes the handle over (the clipboard frees it) and needs the clipboard emptied by the window
+// that has it open; a clipboard opened without a window is emptied ownerless, and
+// SetClipboardData then fails. Delayed rendering (a null handle) is not offered.
+constexpr UINT CF_TEXT = 1, CF_BITMAP = 2, CF_OEMTEXT = 7, CF_DIB = 8, CF_UNICODETEXT = 13,
+               CF_LOCALE = 16;
+BOOL OpenClipboard(HWND newOwner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE mem);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats();
+// The formats in the order they were set, then the synthesized ones; 0 at the end (with
+// ERROR_SUCCESS) or when the clipboard is not open (ERROR_CLIPBOARD_NOT_OPEN).
+UINT EnumClipboardFormats(UINT format);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();
+// Counts every change of the clipboard's contents, here or by another program.
+DWORD GetClipboardSequenceNumber();
+// The window gets WM_CLIPBOARDUPDATE (posted) whenever the contents change.
+BOOL AddClipboardFormatListener(HWND hwnd);
+BOOL RemoveClipboardFormatListener(HWND hwnd);
 
 // Scroll bars.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw);

@@ -6,6 +6,7 @@
 
 #include "imaging/Png.h"
 #include "win32/gdi/GdiObjects.h"
+#include "win32/user/Input.h"
 
 namespace win32::headless {
 
@@ -32,6 +33,11 @@ HeadlessHost::HeadlessHost(Clock clock, SIZE screen, int pixelsPerInch)
 
 void HeadlessHost::TopLevelChanged(const TopLevelView& view) {
   views_[view.hwnd] = view;
+}
+
+void HeadlessHost::CopyFromOutside(const std::string& utf8) {
+  clipboard_ = utf8;
+  user::NotifyClipboardChanged();
 }
 
 void HeadlessHost::TopLevelDestroyed(HWND hwnd) {

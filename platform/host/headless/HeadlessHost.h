@@ -38,6 +38,11 @@ class HeadlessHost final : public Host {
   DWORD Now() override;
   SIZE ScreenSize() override { return screen_; }
   int PixelsPerInch() override { return pixelsPerInch_; }
+  // An in-memory clipboard, one per host.
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
+  // Another program copies `utf8`: the desktop hears of it as from a real display.
+  void CopyFromOutside(const std::string& utf8);
 
   // Moves the clock on by `ms`, on top of the real time when the clock is real.
   void AdvanceClock(DWORD ms) { advanced_ += ms; }
@@ -68,6 +73,7 @@ class HeadlessHost final : public Host {
   std::map<HWND, TopLevelView> views_;
   std::deque<std::function<void()>> scheduled_;
   std::vector<std::pair<HWND, RECT>> presented_;
+  std::string clipboard_;
 };
 
 // A desktop on a new headless host: what a test or a tool starts from.

@@ -398,6 +398,9 @@ void SdlHost::State::Handle(const SDL_Event& e) {
     case SDL_QUIT:
       HandleQuit();
       break;
+    case SDL_CLIPBOARDUPDATE:
+      user::NotifyClipboardChanged();
+      break;
     default:
       break;
   }
@@ -411,6 +414,18 @@ void SdlHost::State::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_CLOSE:
       user::InjectCloseRequest(hwnd);
       break;
+    case SDL_WINDOWEVENT_LEAVE: {
+      // Onto another of our windows (a tip shown under the pointer) is no leaving: that window's
+      // motion events carry on.
+      int x = 0, y = 0;
+      SDL_GetGlobalMouseState(&x, &y);
+      const bool ours = std::any_of(windows.begin(), windows.end(), [&](const auto& entry) {
+        const RECT& r = entry.second.view.windowRect;
+        return entry.second.shown && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+      });
+      if (!ours) user::InjectMouseOutside();
+      break;
+    }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // A popup holding the keyboard for a moment changes nothing: its owner stays active.
       if (s->view.popup) {

@@ -40,6 +40,9 @@ class SdlHost final : public Host {
   // above the host.
   int PixelsPerInch() override { return pixelsPerInch_; }
   void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+  // The display's clipboard through SDL (SdlClipboard.cpp).
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& utf8) override;
 
   // Copies every collected rectangle to its window now.
   void Flush();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win32/gdi/GdiContext.h"
+#include "win32/user/Clipboard.h"
 #include "win32/user/Desktop.h"
 #include "win32/user/Input.h"
 #include "win32/user/WindowTable.h"
@@ -26,7 +27,8 @@ struct RawInput {
     KeyDown,
     KeyUp,
     Char,
-    Close
+    Close,
+    MouseOutside,  // the pointer left every window of the desktop
   };
   Kind kind = Kind::MouseMove;
   POINT pt{};  // screen
@@ -118,9 +120,14 @@ struct DesktopState {
   std::array<BYTE, 256> keys{};       // as of the input read so far (GetKeyState)
   std::array<BYTE, 256> asyncKeys{};  // as injected (GetAsyncKeyState)
   POINT cursor{};
+  bool cursorOutside = false;  // the pointer left every window (InjectMouseOutside)
   HCURSOR cursorShape = nullptr;
   ClickRecord lastClick;
   ScrollTracking tracking;
+  // TrackMouseEvent(TME_LEAVE): the window told when the pointer leaves its client area.
+  HWND leaveTracked = nullptr;
+
+  ClipboardState clipboard;
 
   std::vector<IssuedDC> dcs;
   std::vector<std::pair<HWND, RECT>> dirty;  // top-level window, surface rectangle to present

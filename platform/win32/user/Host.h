@@ -55,6 +55,12 @@ class Host {
   // The screen's density in pixels per inch (LOGPIXELSX/LOGPIXELSY). 96 is the density every
   // stored size is written for; sizes above it scale by PixelsPerInch / 96.
   virtual int PixelsPerInch() { return 96; }
+
+  // The desktop's clipboard as UTF-8 text: what this program or another one put there last; empty
+  // when it holds no text. A host tells the window layer of a change made elsewhere through
+  // user::NotifyClipboardChanged (win32/user/Input.h). A host without one keeps nothing.
+  virtual std::string ClipboardText() { return {}; }
+  virtual void SetClipboardText(const std::string& /*utf8*/) {}
 };
 
 // The host a program gets by default is chosen in one place above both hosts:

@@ -16,7 +16,11 @@ void Enqueue(RawInput e) {
   ApplyKeyChange(d->asyncKeys, e);
   const bool mouse = e.kind == RawInput::Kind::MouseMove || e.kind == RawInput::Kind::MouseDown ||
                      e.kind == RawInput::Kind::MouseUp || e.kind == RawInput::Kind::Wheel;
-  if (mouse) d->cursor = e.pt;
+  if (mouse) {
+    d->cursor = e.pt;
+    d->cursorOutside = false;
+  }
+  if (e.kind == RawInput::Kind::MouseOutside) d->cursorOutside = true;
   d->input.push_back(std::move(e));
 }
 
@@ -32,6 +36,13 @@ RawInput Mouse(RawInput::Kind kind, MouseButton button, POINT screen) {
 
 void InjectMouseMove(POINT screen) {
   Enqueue(Mouse(RawInput::Kind::MouseMove, MouseButton::Left, screen));
+}
+
+void InjectMouseOutside() {
+  RawInput e;
+  e.kind = RawInput::Kind::MouseOutside;
+  if (DesktopState* d = CurrentState()) e.pt = d->cursor;
+  Enqueue(std::move(e));
 }
 
 void InjectMouseDown(MouseButton button, POINT screen) {

@@ -17,6 +17,9 @@ enum class MouseButton : std::uint8_t { Left, Right, Middle };
 void InjectMouseMove(POINT screen);
 void InjectMouseDown(MouseButton button, POINT screen);
 void InjectMouseUp(MouseButton button, POINT screen);
+// The pointer left the desktop's windows (to another program's, or off the screen): windows
+// tracking it (TrackMouseEvent) hear WM_MOUSELEAVE.
+void InjectMouseOutside();
 // `delta` in WHEEL_DELTA units (120 = one notch away from the user). Goes to the focus window.
 void InjectMouseWheel(int delta, POINT screen);
 
@@ -32,6 +35,10 @@ void InjectCloseRequest(HWND topLevel);
 // The host's window gained or lost the system's focus.
 void InjectActivate(HWND topLevel);
 void InjectDeactivate();
+
+// The desktop's clipboard may have changed (another program copied): clipboard listeners hear of
+// it when the text differs from what the window layer knows.
+void NotifyClipboardChanged();
 
 enum class RunResult : std::uint8_t {
   Idle,     // every message and paint was handled

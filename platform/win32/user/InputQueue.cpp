@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "win32/user/Focus.h"
+#include "win32/user/MouseTracking.h"
 #include "win32/user/WindowPos.h"
 #include "win32/user/WindowTree.h"
 
@@ -176,6 +177,8 @@ bool Cook(DesktopState& d, const RawInput& e, Cooked& out) {
       m.message = WM_CLOSE;
       m.pt = d.cursor;
       return m.hwnd != nullptr;
+    case RawInput::Kind::MouseOutside:
+      return false;  // only mouse tracking hears of it
   }
   return false;
 }
@@ -297,9 +300,11 @@ bool ReadInput(DesktopState& d, HWND filter, UINT first, UINT last, bool remove,
     // while we ask it about this one never sees it again.
     d.input.erase(d.input.begin() + static_cast<std::ptrdiff_t>(i));
     ApplyKeyChange(d.keys, e);
-    if (!reaches) continue;
     const bool mouse = e.kind == RawInput::Kind::MouseMove || e.kind == RawInput::Kind::MouseDown ||
                        e.kind == RawInput::Kind::MouseUp;
+    if (mouse || e.kind == RawInput::Kind::MouseOutside)
+      MouseMovedForTracking(d, e.pt, e.kind == RawInput::Kind::MouseOutside);
+    if (!reaches) continue;
     if (mouse && !TakeMouseMessage(d, c)) continue;
     if (e.kind == RawInput::Kind::KeyDown)
       d.keyText = PendingKeyText{true, c.msg.hwnd, c.msg.wParam, c.msg.lParam, e.text};

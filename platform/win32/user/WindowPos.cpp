@@ -214,6 +214,10 @@ HWND WindowAt(DesktopState& d, POINT screen) {
   for (HWND h : d.topLevels) {
     Window* top = d.windows.Find(h);
     if (!top || !(top->style & WS_VISIBLE)) continue;
+    // Layered and transparent: shown, but the mouse passes through to what is beneath (tips
+    // laid over the text they complete).
+    constexpr DWORD kClickThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    if ((top->exStyle & kClickThrough) == kClickThrough) continue;
     const RECT& r = top->rect;
     if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)
       return DeepestChildAt(d, *top, screen)->handle;
