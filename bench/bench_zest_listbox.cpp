@@ -226,6 +226,7 @@ std::size_t WindowBytes(HWND window) {
 [[gnu::noinline]] void RepaintWindowOnce(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   win32::user::RunUntilIdle();
+  benchmark::ClobberMemory();  // no tail call: the count ends when the repaint does
 }
 
 double ThreadSeconds() {

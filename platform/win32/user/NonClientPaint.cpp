@@ -196,20 +196,9 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
     const COLORREF a = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const COLORREF b =
         GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    const int width = std::max<LONG>(1, f.caption.right - f.caption.left);
-    // One column at a time, only where the DC can draw (a window may be far wider than its
-    // surface).
-    RECT clip{};
-    GetClipBox(dc, &clip);
-    for (LONG x = std::max(f.caption.left, clip.left); x < std::min(f.caption.right, clip.right);
-         ++x) {
-      // In 64 bits: a colour channel times a caption millions of pixels wide leaves the int range.
-      const std::int64_t t = x - f.caption.left, u = width - t;
-      const COLORREF c = RGB(static_cast<BYTE>((GetRValue(a) * u + GetRValue(b) * t) / width),
-                             static_cast<BYTE>((GetGValue(a) * u + GetGValue(b) * t) / width),
-                             static_cast<BYTE>((GetBValue(a) * u + GetBValue(b) * t) / width));
-      Fill(dc, {x, f.caption.top, x + 1, f.caption.bottom}, c);
-    }
+    // Only where the DC can draw: a window may be far wider than its surface.
+    if (gdi::DCObject* o = gdi::ResolveDC(dc))
+      gdi::FillHorizontalGradient(*o, f.caption, f.caption, a, b);
     text = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
   }
   const int dpi = win32::gdi::ScreenPixelsPerInch();
