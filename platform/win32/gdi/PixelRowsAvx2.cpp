@@ -41,7 +41,7 @@ ZEST_AVX2 void Fill(std::uint32_t* dst, std::size_t n, std::uint32_t pixel) {
     _mm256_storeu_si256(p + 3, v);
   }
   for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
-  Narrower().fill(dst + i, n - i, pixel);
+  for (; i < n; ++i) dst[i] = pixel;  // short rows (a frame's sides) end here at once
 }
 
 ZEST_AVX2 void Copy(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
@@ -62,7 +62,7 @@ ZEST_AVX2 void Copy(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(a, m));
   }
-  Narrower().copy(dst + i, src + i, n - i, mask);
+  for (; i < n; ++i) dst[i] = src[i] & mask;
 }
 
 ZEST_AVX2 void BlendCoverage(std::uint32_t* dst, const std::uint8_t* coverage, std::size_t n,

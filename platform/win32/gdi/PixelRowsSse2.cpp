@@ -39,7 +39,7 @@ void Fill(std::uint32_t* dst, std::size_t n, std::uint32_t pixel) {
     _mm_storeu_si128(p + 3, v);
   }
   for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-  Plain().fill(dst + i, n - i, pixel);
+  for (; i < n; ++i) dst[i] = pixel;  // short rows (a frame's sides) end here at once
 }
 
 void Copy(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, std::uint32_t mask) {
@@ -59,7 +59,7 @@ void Copy(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, std::uint
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(a, m));
   }
-  Plain().copy(dst + i, src + i, n - i, mask);
+  for (; i < n; ++i) dst[i] = src[i] & mask;
 }
 
 void BlendCoverage(std::uint32_t* dst, const std::uint8_t* coverage, std::size_t n,
