@@ -242,8 +242,14 @@ void FillSolid(DCObject& dc, const RECT& logical, COLORREF color) {
   const std::uint32_t px = ColorToPixel(color);
   const PixelRowKernels& rows = PixelRows();
   for (const RECT& r : VisibleParts(dc, logical)) {
-    for (LONG y = r.top; y < r.bottom; ++y)
-      rows.fill(target->Row(y) + r.left, static_cast<std::size_t>(r.right - r.left), px);
+    const auto n = static_cast<std::size_t>(r.right - r.left);
+    // Frames and edges are columns a pixel or two wide: a call per pixel would cost more than
+    // the pixel.
+    if (n < 4) {
+      for (LONG y = r.top; y < r.bottom; ++y) std::fill_n(target->Row(y) + r.left, n, px);
+      continue;
+    }
+    for (LONG y = r.top; y < r.bottom; ++y) rows.fill(target->Row(y) + r.left, n, px);
   }
 }
 

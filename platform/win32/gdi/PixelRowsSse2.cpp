@@ -138,7 +138,14 @@ void LayerCoverage(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
         _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero)), bias));
     _mm_storeu_si128(p, _mm_xor_si128(_mm_packus_epi16(lo, hi), ones));
   }
-  Plain().layerCoverage(dst + i, src + i, n - i);
+  // A glyph's rows are often shorter than a register: the rest goes through one, padded.
+  if (i < n) {
+    alignas(16) std::uint8_t d[16] = {}, s[16] = {};
+    std::memcpy(d, dst + i, n - i);
+    std::memcpy(s, src + i, n - i);
+    LayerCoverage(d, s, 16);
+    std::memcpy(dst + i, d, n - i);
+  }
 }
 
 // SSE2 has no gather: four loads, one store.

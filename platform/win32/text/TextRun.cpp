@@ -160,6 +160,7 @@ class CoverageMask {
     const std::int64_t x1 = std::min<std::int64_t>(at.right, area_.right);
     const std::int64_t y0 = std::max<std::int64_t>(at.top, area_.top);
     const std::int64_t y1 = std::min<std::int64_t>(at.bottom, area_.bottom);
+    if (x0 >= x1) return;  // wholly left or right of what shows
     const auto layer = gdi::PixelRows().layerCoverage;
     for (std::int64_t y = y0; y < y1; ++y) {
       const std::uint8_t* src = g.coverage.data() + (y - at.top) * g.width + (x0 - at.left);
