@@ -8,10 +8,14 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/ZestListBox.h"
 #include "host/headless/HeadlessHost.h"
@@ -197,15 +201,82 @@ void RowArgs(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
+// ---- Repaint against memory speed
+// ---------------------------------------------------------------- A full repaint is held against a
+// memcpy of the window's pixels (frame included), timed in the same process just before it:
+// x_memcpy is how many such copies one repaint costs. Both are timed in the thread's CPU time,
+// which other processes on a busy machine do not inflate. The two are functions of their own, so
+// that an instruction count (valgrind --tool=callgrind
+// --toggle-collect=...) can take either alone.
+
+// The bytes of the form's whole surface.
+std::size_t WindowBytes(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(r.bottom - r.top) *
+         sizeof(std::uint32_t);
+}
+
+[[gnu::noinline]] void CopyWindowPixels(std::vector<std::uint32_t>& to,
+                                        const std::vector<std::uint32_t>& from) {
+  std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+  benchmark::ClobberMemory();
+}
+
+[[gnu::noinline]] void RepaintWindowOnce(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  win32::user::RunUntilIdle();
+  benchmark::ClobberMemory();  // no tail call: the count ends when the repaint does
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds per memcpy of `bytes`, the fastest of several batches.
+double MemcpySeconds(std::size_t bytes) {
+  std::vector<std::uint32_t> from(bytes / sizeof(std::uint32_t), 0x00336699), to(from.size());
+  constexpr int kBatch = 200;
+  double best = 1e9;
+  for (int round = 0; round < 15; ++round) {
+    const double t0 = ThreadSeconds();
+    for (int i = 0; i < kBatch; ++i) CopyWindowPixels(to, from);
+    best = std::min(best, (ThreadSeconds() - t0) / kBatch);
+  }
+  return best;
+}
+
+void BM_MemcpyWindowPixels(benchmark::State& state) {
+  Scene scene(0, 289);
+  const std::size_t bytes = WindowBytes(scene.form->Handle());
+  std::vector<std::uint32_t> from(bytes / sizeof(std::uint32_t), 0x00336699), to(from.size());
+  for (auto _ : state) CopyWindowPixels(to, from);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+  state.counters["window_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MemcpyWindowPixels)->Unit(benchmark::kMicrosecond);
+
 void BM_RepaintWindow(benchmark::State& state) {
   BigScene scene(static_cast<int>(state.range(0)));
   const HWND window = scene.form->Handle();
+  const double memcpySeconds = MemcpySeconds(WindowBytes(window));
+  double fastest = 1e9, total = 0;
   for (auto _ : state) {
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    win32::user::RunUntilIdle();
+    const double t0 = ThreadSeconds();
+    RepaintWindowOnce(window);
+    const double took = ThreadSeconds() - t0;
+    fastest = std::min(fastest, took);
+    total += took;
   }
   state.counters["bytes_per_row"] = static_cast<double>(scene.bytesPerRow);
+  state.counters["memcpy_us"] = memcpySeconds * 1e6;
+  // Per repaint: the mean, and the fastest, which a busy machine disturbs least.
+  state.counters["x_memcpy"] =
+      total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) /
+      memcpySeconds;
+  state.counters["fastest_x_memcpy"] = fastest / memcpySeconds;
 }
 BENCHMARK(BM_RepaintWindow)->Apply(RowArgs);
 

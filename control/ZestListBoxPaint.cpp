@@ -16,6 +16,24 @@ COLORREF RGBOf(TColor Color) {
   return static_cast<COLORREF>(ColorToRGB(Color));
 }
 
+// The most of one row's height that shows in the client area: the rows of one paint fit in a
+// row bitmap this tall, made once for the paint instead of grown row by row (each growth makes
+// a new image, clears it and copies the old one in).
+int TallestShownRow(TControl& List, const RECT& Client) {
+  const auto count = List.Perform(LB_GETCOUNT, 0, 0);
+  int tallest = 0;
+  for (auto row = List.Perform(LB_GETTOPINDEX, 0, 0); row >= 0 && row < count; ++row) {
+    RECT r{};
+    if (List.Perform(LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)) ==
+            LB_ERR ||
+        r.top >= Client.bottom)
+      break;
+    tallest =
+        std::max<int>(tallest, std::min(r.bottom, Client.bottom) - std::max(r.top, Client.top));
+  }
+  return tallest;
+}
+
 }  // namespace
 
 void TZestListBox::WMNCPaint() {
@@ -86,8 +104,9 @@ void TZestListBox::ReleaseBuffer() {
 }
 
 // A row is as wide as the list can be scrolled (ScrollWidth), which may be far wider than the
-// window; the row bitmap covers only the part of it inside the client area, and the row is drawn
-// into it shifted by what lies to the left of that part, so its content stays where it belongs.
+// window, and may reach above or below the client area; the row bitmap covers only the part of
+// it inside the client area, and the row is drawn into it shifted by what lies to the left of
+// and above that part, so its content stays where it belongs.
 void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool Selected) {
   const zest::ScopeExit release([this] {
     if (!FPaintingRows) ReleaseBuffer();
@@ -97,8 +116,10 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   GetClientRect(Handle(), &client);
   const int shownLeft = std::max<int>(Rect.Left, client.left);
   const int shownRight = std::min<int>(Rect.Right, client.right);
-  if (shownRight <= shownLeft || height <= 0) return;
-  const int shownWidth = shownRight - shownLeft;
+  const int shownTop = std::max<int>(Rect.Top, client.top);
+  const int shownBottom = std::min<int>(Rect.Bottom, client.bottom);
+  if (shownRight <= shownLeft || shownBottom <= shownTop || height <= 0) return;
+  const int shownWidth = shownRight - shownLeft, shownHeight = shownBottom - shownTop;
   // Drawing coordinates go only as far as the window layer's (kCoordLimit either way): a row
   // wider than that is laid out on the part of it within reach of the shown one, which is all
   // that can be seen of its ends.
@@ -106,12 +127,15 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   const int rowLeft = std::max(Rect.Left, zest::SaturatedSum(shownLeft, -reach));
   const int rowRight = std::min(Rect.Right, zest::SaturatedSum(shownRight, reach));
   const int width = rowRight - rowLeft;
-  if (FBuffer->Width() < shownWidth || FBuffer->Height() < height)
-    FBuffer->SetSize(std::max(FBuffer->Width(), shownWidth), std::max(FBuffer->Height(), height));
+  if (FBuffer->Width() < shownWidth || FBuffer->Height() < shownHeight) {
+    const int tallest = FPaintingRows ? TallestShownRow(*this, client) : 0;
+    FBuffer->SetSize(std::max({FBuffer->Width(), shownWidth, int(client.right - client.left)}),
+                     std::max({FBuffer->Height(), shownHeight, tallest}));
+  }
   TCanvas* buffer = FBuffer->Canvas();
   // Row coordinates from here on; the shift goes back before the bitmap is copied out.
   const HDC bufferDC = buffer->Handle();
-  SetViewportOrgEx(bufferDC, rowLeft - shownLeft, 0, nullptr);
+  SetViewportOrgEx(bufferDC, rowLeft - shownLeft, Rect.Top - shownTop, nullptr);
   const zest::ScopeExit unshift([bufferDC] { SetViewportOrgEx(bufferDC, 0, 0, nullptr); });
 
   // Enlarged pictures and skin corners are smoothed rather than blocky.
@@ -120,7 +144,7 @@ void TZestListBox::PaintRow(TLZestItem* Item, int Index, const TRect& Rect, bool
   PaintRowContent(buffer, Item, Index, width, height, Selected);
 
   SetViewportOrgEx(bufferDC, 0, 0, nullptr);
-  BitBlt(Canvas()->Handle(), shownLeft, Rect.Top, shownWidth, height, bufferDC, 0, 0, SRCCOPY);
+  BitBlt(Canvas()->Handle(), shownLeft, shownTop, shownWidth, shownHeight, bufferDC, 0, 0, SRCCOPY);
 }
 
 // A selected row lies on the skin, an unselected one on its alternating colour; the whole row is

@@ -371,6 +371,49 @@ TEST_F(RowPaintingTest, RowsWiderThanTheWindowPaintThroughABitmapAsWideAsTheClie
   }
 }
 
+// A row that runs past the bottom of the client area is composed only where it shows, shifted
+// so that what shows is its own top part: the same pixels as when the whole row is in view.
+TEST_F(RowPaintingTest, ARowCutByTheClientAreaShowsItsOwnTopPart) {
+  TZestListBox* list = MakeList();
+  auto skin = SolidBitmap(17, 20, kSkin);
+  skin->Canvas()->Brush()->SetColor(kRed);
+  skin->Canvas()->FillRect(Rect(0, 19, 17, 20));  // the skin's bottom edge
+  list->SetItemBitmap(skin.get());
+  list->SetItemMargin(3);
+  AddRows(list, {{"first", 60}, {"tall row", 150}, {"after"}});
+  int tallest = 0;
+  list->SetOnDrawItem([&](TWinControl* c, int i, const TRect& r, TOwnerDrawState s) {
+    list->MyDrawItem(c, i, r, s);
+    tallest = std::max(tallest, list->Buffer()->Height());
+  });
+  list->SetItemIndex(1);
+  Pump();
+  list->SetTopIndex(0);  // selecting brought the whole row into view
+  Pump();
+  RECT client{};
+  GetClientRect(list->Handle(), &client);
+  const RECT cut = RowRect(list, 1);
+  ASSERT_GT(cut.bottom, client.bottom) << "the tall row runs past the client area";
+  const int shown = client.bottom - cut.top;
+  std::vector<TColor> before;
+  for (int y = 0; y < shown; ++y)
+    for (int x = 0; x < client.right; ++x) before.push_back(Client(list, x, cut.top + y));
+  EXPECT_NE(Client(list, 100, client.bottom - 1), kRed) << "the row's bottom edge is out of view";
+  EXPECT_TRUE(TextIn(list, {0, cut.top, client.right, client.bottom})) << "its caption shows";
+  EXPECT_LE(tallest, client.bottom) << "the row bitmap is no taller than what shows";
+
+  list->SetTopIndex(1);
+  Pump();
+  const RECT whole = RowRect(list, 1);
+  ASSERT_EQ(whole.top, 0);
+  ASSERT_LE(whole.bottom, client.bottom);
+  EXPECT_EQ(Client(list, 100, whole.bottom - 1), kRed);
+  std::vector<TColor> after;
+  for (int y = 0; y < shown; ++y)
+    for (int x = 0; x < client.right; ++x) after.push_back(Client(list, x, whole.top + y));
+  EXPECT_EQ(before, after);
+}
+
 TEST_F(RowPaintingTest, PrototypeLendsItsSkinAndIsForgottenWhenDestroyed) {
   TZestListBox* list = MakeList();
   list->SetItemBitmap(SolidBitmap(17, 20, kRed).get());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win32/gdi/PixelRows.h"
+
 namespace win32::gdi {
 
 namespace {
@@ -238,9 +240,16 @@ std::vector<RECT> VisibleParts(DCObject& dc, const RECT& logical, const RECT* ex
 void FillSolid(DCObject& dc, const RECT& logical, COLORREF color) {
   Surface* target = TargetOf(dc);
   const std::uint32_t px = ColorToPixel(color);
+  const PixelRowKernels& rows = PixelRows();
   for (const RECT& r : VisibleParts(dc, logical)) {
-    for (LONG y = r.top; y < r.bottom; ++y)
-      std::fill(target->Row(y) + r.left, target->Row(y) + r.right, px);
+    const auto n = static_cast<std::size_t>(r.right - r.left);
+    // Frames and edges are columns a pixel or two wide: a call per pixel would cost more than
+    // the pixel.
+    if (n < 4) {
+      for (LONG y = r.top; y < r.bottom; ++y) std::fill_n(target->Row(y) + r.left, n, px);
+      continue;
+    }
+    for (LONG y = r.top; y < r.bottom; ++y) rows.fill(target->Row(y) + r.left, n, px);
   }
 }
 
@@ -249,29 +258,16 @@ void BlendCoverage(DCObject& dc, int x, int y, const std::uint8_t* coverage, int
   if (!coverage || width <= 0 || height <= 0) return;
   Surface* target = TargetOf(dc);
   const POINT origin = ToSurface(dc, {x, y});
-  const std::uint32_t sr = GetRValue(color), sg = GetGValue(color), sb = GetBValue(color);
+  const std::uint32_t pixel = ColorToPixel(color);
   const RECT logical{
       x, y, static_cast<LONG>(std::int64_t{x} + width > kCoordLimit ? kCoordLimit : x + width),
       static_cast<LONG>(std::int64_t{y} + height > kCoordLimit ? kCoordLimit : y + height)};
+  const PixelRowKernels& rows = PixelRows();
   for (const RECT& r : VisibleParts(dc, logical, extra)) {
     for (LONG py = r.top; py < r.bottom; ++py) {
       const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(py - origin.y) * pitch;
-      std::uint32_t* dst = target->Row(py);
-      for (LONG px = r.left; px < r.right; ++px) {
-        const std::uint32_t a = src[px - origin.x];
-        if (a == 0) continue;
-        if (a == 255) {
-          dst[px] = (sr << 16) | (sg << 8) | sb;
-          continue;
-        }
-        const std::uint32_t d = dst[px];
-        const std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        const std::uint32_t ia = 255 - a;
-        const std::uint32_t r8 = (sr * a + dr * ia + 127) / 255;
-        const std::uint32_t g8 = (sg * a + dg * ia + 127) / 255;
-        const std::uint32_t b8 = (sb * a + db * ia + 127) / 255;
-        dst[px] = (r8 << 16) | (g8 << 8) | b8;
-      }
+      rows.blendCoverage(target->Row(py) + r.left, src + (r.left - origin.x),
+                         static_cast<std::size_t>(r.right - r.left), pixel);
     }
   }
 }

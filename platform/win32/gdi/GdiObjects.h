@@ -174,6 +174,12 @@ POINT ToSurface(const DCObject& dc, POINT logical);
 // Fills `logical` with one colour (clipped). The fill used by text backgrounds and solid brushes.
 void FillSolid(DCObject& dc, const RECT& logical, COLORREF color);
 
+// Fills `logical` (clipped) with a horizontal gradient whose column x (logical) takes, in each
+// channel, (from * (w - t) + to * t) / w with t = x - span.left and w the span's width (at
+// least 1): one row of colours is made, then copied down the rectangle.
+void FillHorizontalGradient(DCObject& dc, const RECT& logical, const RECT& span, COLORREF from,
+                            COLORREF to);
+
 // Blends an 8-bit coverage mask (0 = none, 255 = full) in `color` at logical (x, y), clipped to
 // the DC and to `extra` (logical) when given. Used by the text renderer.
 void BlendCoverage(DCObject& dc, int x, int y, const std::uint8_t* coverage, int width, int height,

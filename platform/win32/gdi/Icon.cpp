@@ -4,6 +4,7 @@
 #include <new>
 
 #include "win32/gdi/Blit.h"
+#include "win32/gdi/PixelRows.h"
 #include "win32/gdi/Raster.h"
 #include "win32/gdi/Resample.h"
 #include "win32/gdi/Transfer.h"
@@ -59,10 +60,9 @@ Surface Premultiplied(const Surface& s) {
 void BlendAlphaIcon(const IconImages& img, const Surface& premultiplied, const Placement& place,
                     std::uint32_t mask) {
   Surface& target = *place.target;
+  const PixelRowKernels& rows = PixelRows();
   auto blend = [&](int y, int x, const std::uint32_t* row, int n) {
-    std::uint32_t* out = target.Row(y) + x;
-    // Premultiplied bytes never exceed alpha, so the sums cannot carry.
-    for (int k = 0; k < n; ++k) out[k] = (row[k] + ScaleBytes(out[k], 255 - (row[k] >> 24))) & mask;
+    rows.blendPremultiplied(target.Row(y) + x, row, static_cast<std::size_t>(n), mask);
   };
   if (place.x.length == img.width && place.y.length == img.height && !place.x.reversed &&
       !place.y.reversed) {

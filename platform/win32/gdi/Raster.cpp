@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win32/gdi/PixelRows.h"
+
 namespace win32::gdi {
 
 namespace {
@@ -40,11 +42,14 @@ void ApplyRopRow(Rop rop, std::uint32_t pattern, const std::uint32_t* src, std::
   const std::uint32_t p = pattern;
   switch (rop.table) {
     case 0xCC:  // SRCCOPY
-      if (mask == 0xFFFFFFFFu) {
-        if (src != dst) std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(*dst));
+      // Same-surface transfers that overlap come here from a copy (SourcePixels), so only a
+      // row moved onto itself can meet its own pixels.
+      if (mask == 0xFFFFFFFFu && src != dst) {
+        std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(*dst));
         return;
       }
-      return ForEach(src, dst, n, mask, [](std::uint32_t s, std::uint32_t) { return s; });
+      PixelRows().copy(dst, src, static_cast<std::size_t>(n), mask);
+      return;
     case 0xEE:
       return ForEach(src, dst, n, mask, [](std::uint32_t s, std::uint32_t d) { return s | d; });
     case 0x88:
@@ -56,15 +61,15 @@ void ApplyRopRow(Rop rop, std::uint32_t pattern, const std::uint32_t* src, std::
     case 0x55:
       return ForEach(src, dst, n, mask, [](std::uint32_t, std::uint32_t d) { return ~d; });
     case 0xF0:
-      std::fill(dst, dst + n, p & mask);
+      PixelRows().fill(dst, static_cast<std::size_t>(n), p & mask);
       return;
     case 0x5A:
       return ForEach(src, dst, n, mask, [p](std::uint32_t, std::uint32_t d) { return p ^ d; });
     case 0x00:
-      std::fill(dst, dst + n, 0u);
+      PixelRows().fill(dst, static_cast<std::size_t>(n), 0u);
       return;
     case 0xFF:
-      std::fill(dst, dst + n, mask);
+      PixelRows().fill(dst, static_cast<std::size_t>(n), mask);
       return;
     default: {
       const std::uint8_t table = rop.table;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "win32/gdi/PixelRows.h"
+
 namespace win32::gdi {
 
 namespace {
@@ -137,11 +139,6 @@ class AxisBuilder {
   AxisPlan& plan_;
 };
 
-void SampleNearest(const Surface& source, const Tap* xt, const Tap& yt, std::uint32_t* out, int n) {
-  const std::uint32_t* row = source.Row(yt.start);
-  for (int k = 0; k < n; ++k) out[k] = row[xt[k].start];
-}
-
 void SampleCombined(const Surface& source, const Tap* xt, const Tap& yt, bool useAnd,
                     std::uint32_t* out, int n) {
   std::fill(out, out + n, useAnd ? 0xFFFFFFFFu : 0u);
@@ -245,6 +242,14 @@ void SampleAverage(AverageRows& rows, const AxisPlan& ys, const Tap& yt,
   }
 }
 
+// True when two taps of `plan` read the same source pixels with the same weights.
+bool SameTap(const AxisPlan& plan, const Tap& a, const Tap& b) {
+  if (a.start != b.start || a.count != b.count) return false;
+  if (plan.weights.empty()) return true;
+  return std::equal(plan.weights.begin() + a.weight, plan.weights.begin() + a.weight + a.count,
+                    plan.weights.begin() + b.weight);
+}
+
 // True when every destination pixel reads exactly one source pixel.
 bool SingleTaps(const AxisPlan& plan) {
   return std::all_of(plan.taps.begin(), plan.taps.end(), [](const Tap& t) { return t.count == 1; });
@@ -283,6 +288,8 @@ void Resample(const Surface& source, const AxisPlan& xs, const AxisPlan& ys, Fil
   // One sample per pixel on both axes: every filter reduces to that sample.
   if (SingleTaps(xs) && SingleTaps(ys)) filter = Filter::Nearest;
   std::vector<std::uint32_t> row, acc;
+  std::vector<std::int32_t> columns;
+  const PixelRowKernels& kernels = PixelRows();
   for (const RECT& part : parts) {
     const std::int64_t x0 = std::max<std::int64_t>(part.left, xs.first);
     const std::int64_t x1 = std::min<std::int64_t>(part.right, xs.end());
@@ -293,11 +300,23 @@ void Resample(const Surface& source, const AxisPlan& xs, const AxisPlan& ys, Fil
     row.resize(static_cast<std::size_t>(n));
     const Tap* xt = xs.taps.data() + (x0 - xs.first);
     AverageRows averaged(source, xs, xt, n);
+    if (filter == Filter::Nearest) {
+      columns.resize(static_cast<std::size_t>(n));
+      for (int k = 0; k < n; ++k) columns[static_cast<std::size_t>(k)] = xt[k].start;
+    }
+    const Tap* previous = nullptr;
     for (std::int64_t y = y0; y < y1; ++y) {
       const Tap& yt = ys.taps[static_cast<std::size_t>(y - ys.first)];
+      // Enlarged rows repeat their neighbour's taps: the row already made is the same again.
+      if (previous && SameTap(ys, *previous, yt)) {
+        sink(static_cast<int>(y), static_cast<int>(x0), row.data(), n);
+        continue;
+      }
+      previous = &yt;
       switch (filter) {
         case Filter::Nearest:
-          SampleNearest(source, xt, yt, row.data(), n);
+          kernels.gather(row.data(), source.Row(yt.start), columns.data(),
+                         static_cast<std::size_t>(n));
           break;
         case Filter::CombineAnd:
         case Filter::CombineOr:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "win32/gdi/PixelRows.h"
 #include "win32/text/Shaping.h"
 
 namespace win32::text {
@@ -161,14 +162,12 @@ class CoverageMask {
     const std::int64_t x1 = std::min<std::int64_t>(at.right, area_.right);
     const std::int64_t y0 = std::max<std::int64_t>(at.top, area_.top);
     const std::int64_t y1 = std::min<std::int64_t>(at.bottom, area_.bottom);
+    if (x0 >= x1) return;  // wholly left or right of what shows
+    const auto layer = gdi::PixelRows().layerCoverage;
     for (std::int64_t y = y0; y < y1; ++y) {
       const std::uint8_t* src = g.coverage.data() + (y - at.top) * g.width + (x0 - at.left);
-      std::uint8_t* dst = At(x0, y);
-      for (std::int64_t i = 0; i < x1 - x0; ++i) {
-        // Coverage combines like two layers of the same ink.
-        const unsigned s = src[i], d = dst[i];
-        dst[i] = static_cast<std::uint8_t>(d == 0 ? s : 255 - ((255 - d) * (255 - s) + 127) / 255);
-      }
+      // Coverage combines like two layers of the same ink.
+      layer(At(x0, y), src, static_cast<std::size_t>(x1 - x0));
     }
   }
 

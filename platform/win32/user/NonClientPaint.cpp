@@ -1,8 +1,10 @@
 #include "win32/user/NonClientPaint.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "win32/gdi/GdiObjects.h"
+#include "win32/gdi/PixelRows.h"
 #include "win32/user/FrameGeometry.h"
 #include "win32/user/Paint.h"
 #include "win32/user/ScrollBar.h"
@@ -26,12 +28,17 @@ void FillChecker(HDC dc, const RECT& r, COLORREF a, COLORREF b) {
   gdi::Surface* s = gdi::TargetOf(*o);
   const POINT origin = gdi::ToSurface(*o, {0, 0});
   const std::uint32_t pa = gdi::ColorToPixel(a), pb = gdi::ColorToPixel(b);
+  const gdi::PixelRowKernels& rows = gdi::PixelRows();
+  thread_local std::vector<std::uint32_t> pattern;
   for (const RECT& part : gdi::VisibleParts(*o, r)) {
-    for (LONG y = part.top; y < part.bottom; ++y) {
-      std::uint32_t* row = s->Row(y);
-      for (LONG x = part.left; x < part.right; ++x)
-        row[x] = ((x - origin.x + y - origin.y) & 1) ? pb : pa;
-    }
+    // One row of the pattern a pixel longer than the part: odd rows copy it from its second
+    // pixel on.
+    const auto n = static_cast<std::size_t>(part.right - part.left);
+    pattern.resize(n + 1);
+    for (std::size_t i = 0; i <= n; ++i)
+      pattern[i] = ((part.left - origin.x + static_cast<LONG>(i)) & 1) ? pb : pa;
+    for (LONG y = part.top; y < part.bottom; ++y)
+      rows.copy(s->Row(y) + part.left, pattern.data() + ((y - origin.y) & 1), n, 0xFFFFFFFFu);
   }
 }
 
@@ -196,20 +203,9 @@ void PaintCaption(HDC dc, const Window& w, const FrameLayout& f, bool active) {
     const COLORREF a = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const COLORREF b =
         GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    const int width = std::max<LONG>(1, f.caption.right - f.caption.left);
-    // One column at a time, only where the DC can draw (a window may be far wider than its
-    // surface).
-    RECT clip{};
-    GetClipBox(dc, &clip);
-    for (LONG x = std::max(f.caption.left, clip.left); x < std::min(f.caption.right, clip.right);
-         ++x) {
-      // In 64 bits: a colour channel times a caption millions of pixels wide leaves the int range.
-      const std::int64_t t = x - f.caption.left, u = width - t;
-      const COLORREF c = RGB(static_cast<BYTE>((GetRValue(a) * u + GetRValue(b) * t) / width),
-                             static_cast<BYTE>((GetGValue(a) * u + GetGValue(b) * t) / width),
-                             static_cast<BYTE>((GetBValue(a) * u + GetBValue(b) * t) / width));
-      Fill(dc, {x, f.caption.top, x + 1, f.caption.bottom}, c);
-    }
+    // Only where the DC can draw: a window may be far wider than its surface.
+    if (gdi::DCObject* o = gdi::ResolveDC(dc))
+      gdi::FillHorizontalGradient(*o, f.caption, f.caption, a, b);
     text = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
   }
   const int dpi = win32::gdi::ScreenPixelsPerInch();

@@ -241,3 +241,50 @@ TEST_F(FillTest, RectangleNormalisesSwappedCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gradient painted in pieces (clipped, offset by the viewport, cut by the surface) gives each
+// column the colour the whole span gives it there.
+TEST_F(FillTest, HorizontalGradientColumnsFollowTheWholeSpan) {
+  const COLORREF from = RGB(0, 84, 227), to = RGB(61, 149, 255);
+  struct Case {
+    const char* name;
+    RECT fill, span;
+    POINT viewport;
+    RECT clip;  // logical
+  } cases[] = {
+      {"whole", {0, 0, 12, 8}, {0, 0, 12, 8}, {0, 0}, {0, 0, 12, 8}},
+      {"clipped", {0, 1, 12, 5}, {0, 1, 12, 5}, {0, 0}, {3, 0, 7, 8}},
+      {"span wider than the surface", {-50, 2, 90, 4}, {-50, 2, 90, 4}, {0, 0}, {0, 0, 12, 8}},
+      {"moved by the viewport", {0, 0, 12, 3}, {0, 0, 12, 3}, {-5, 2}, {-100, -100, 100, 100}},
+      {"span of one column", {4, 0, 5, 8}, {4, 0, 4, 8}, {0, 0}, {0, 0, 12, 8}},
+  };
+  for (const Case& c : cases) {
+    canvas.Fill(kWhite);
+    SetViewportOrgEx(dc(), c.viewport.x, c.viewport.y, nullptr);
+    IntersectClipRect(dc(), c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    win32::gdi::FillHorizontalGradient(*win32::gdi::ResolveDC(dc()), c.fill, c.span, from, to);
+    SelectClipRgn(dc(), nullptr);
+    SetViewportOrgEx(dc(), 0, 0, nullptr);
+    const std::int64_t width = std::max<std::int64_t>(1, c.span.right - c.span.left);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int lx = x - c.viewport.x, ly = y - c.viewport.y;
+        const bool inside = lx >= c.fill.left && lx < c.fill.right && ly >= c.fill.top &&
+                            ly < c.fill.bottom && lx >= c.clip.left && lx < c.clip.right &&
+                            ly >= c.clip.top && ly < c.clip.bottom;
+        const std::int64_t t = lx - c.span.left;
+        auto channel = [&](int shift) {
+          return static_cast<BYTE>(
+              (((from >> shift) & 0xFF) * (width - t) + ((to >> shift) & 0xFF) * t) / width);
+        };
+        const std::uint32_t expected =
+            inside ? win32::gdi::ColorToPixel(RGB(channel(0), channel(8), channel(16))) : kWhite;
+        ASSERT_EQ(canvas.At(x, y), expected) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
