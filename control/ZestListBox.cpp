@@ -3,6 +3,7 @@
 #include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "control/ZestBlockArena.h"
+#include "control/ZestListBoxAccess.h"
 #include "control/ZestListBoxLayout.h"
 
 #include <algorithm>
@@ -534,6 +535,13 @@ void TZestListBox::Dispatch(void* Message) {
       TCustomListBox::Dispatch(message);
       WMNCCalcSize(message);
       return;
+    case WM_GETOBJECT:
+      if (const LRESULT object = ZestListBoxObject(this, message->WParam, message->LParam)) {
+        message->Result = object;
+        return;
+      }
+      TCustomListBox::Dispatch(message);
+      return;
     case WM_NCPAINT:
       if (FShowHeader) WMNCPaint();
       TCustomListBox::Dispatch(message);
@@ -611,6 +619,7 @@ void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& 
 
   if (FAllowExpand && item && selected != item->FExpanded) {
     item->FExpanded = !item->FExpanded;
+    ZestListBoxRowExpandedChanged(this, Index);
     if (item->FHeight != item->FExHeight) {
       // Painted at its new height by the repaint that follows, not now at the old one.
       const int height = item->FExpanded ? item->FExHeight : item->FHeight;
