@@ -138,8 +138,8 @@ void CountEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
 
 void BM_Add100000RowsWhileAReaderListens(benchmark::State& state) {
   Scene scene;
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, CountEvent, 0, 0,
-                                             WINEVENT_OUTOFCONTEXT);
+  const HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, CountEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
   std::vector<std::string> texts;
   for (int i = 0; i < 100000; ++i) texts.push_back("Row " + std::to_string(i));
   for (auto _ : state) {
@@ -152,8 +152,8 @@ void BM_Add100000RowsWhileAReaderListens(benchmark::State& state) {
   }
   UnhookWinEvent(hook);
   state.SetItemsProcessed(state.iterations() * 100000);
-  state.counters["events_per_fill"] =
-      benchmark::Counter(static_cast<double>(eventsHeard) / static_cast<double>(state.iterations()));
+  state.counters["events_per_fill"] = benchmark::Counter(static_cast<double>(eventsHeard) /
+                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Add100000RowsWhileAReaderListens)->Unit(benchmark::kMillisecond);
 

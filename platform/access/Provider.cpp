@@ -189,19 +189,24 @@ int Provider::OnRegisteredEvents(sd_bus_message* m, void* userdata, sd_bus_error
 }
 
 int Provider::OnListenerRegistered(sd_bus_message* m, void* userdata, sd_bus_error*) {
-  const char* client = nullptr;
-  const char* event = nullptr;
-  if (sd_bus_message_read(m, "ss", &client, &event) >= 0)
-    static_cast<Provider*>(userdata)->listeners_.Add(client, event);
+  static_cast<Provider*>(userdata)->OnListenerChange(m, true);
   return 0;
 }
 
 int Provider::OnListenerDeregistered(sd_bus_message* m, void* userdata, sd_bus_error*) {
+  static_cast<Provider*>(userdata)->OnListenerChange(m, false);
+  return 0;
+}
+
+// The registry's signal names the client and the event first (later versions add more).
+void Provider::OnListenerChange(sd_bus_message* m, bool registered) {
   const char* client = nullptr;
   const char* event = nullptr;
-  if (sd_bus_message_read(m, "ss", &client, &event) >= 0)
-    static_cast<Provider*>(userdata)->listeners_.Remove(client, event);
-  return 0;
+  if (sd_bus_message_read(m, "ss", &client, &event) < 0) return;
+  if (registered)
+    listeners_.Add(client, event);
+  else
+    listeners_.Remove(client, event);
 }
 
 int Provider::OnEmbedded(sd_bus_message* m, void* userdata, sd_bus_error*) {

@@ -45,6 +45,7 @@ class Provider final : public user::Desktop::Local, public WaitSource {
   static void OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG idObject, LONG idChild,
                          DWORD thread, DWORD time);
 
+  void OnListenerChange(sd_bus_message* m, bool registered);
   // The objects, the listeners and the embedding in the desktop.
   bool Connect();
   int Handle(sd_bus_message* m);

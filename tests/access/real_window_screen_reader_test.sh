@@ -26,9 +26,11 @@ done
 /usr/bin/python3 -c "import pyatspi" 2>/dev/null ||
   { echo "SKIPPED: pyatspi is missing (Debian package python3-pyatspi)"; exit 77; }
 
-# Everything below runs on a session bus of its own, ended with the test.
+# Everything below runs on a session bus of its own, ended with the test. The desktop's settings
+# (where the bus launcher keeps IsEnabled) stay in the launcher's memory: the test turns nothing on
+# for the user running it.
 if [ -z "${ZEST_READER_TEST_SESSION:-}" ]; then
-  ZEST_READER_TEST_SESSION=1 exec dbus-run-session -- bash "$0" "$@" 2>&1
+  ZEST_READER_TEST_SESSION=1 GSETTINGS_BACKEND=memory exec dbus-run-session -- bash "$0" "$@" 2>&1
 fi
 # dbus-run-session's own daemons talk on stderr (fd limits, activations): not the program's.
 unset ZEST_ACCESSIBILITY AT_SPI_BUS_ADDRESS

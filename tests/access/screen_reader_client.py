@@ -67,10 +67,21 @@ def record(event):
     events.append((str(event.type), name, event.detail1, event.detail2, event.any_data))
 
 
-def listen():
-    for kind in ("object:state-changed", "object:selection-changed", "focus:",
-                 "object:property-change", "object:children-changed", "window:activate"):
-        pyatspi.Registry.registerEventListener(record, kind)
+def listen(app, warm_up, kind, name):
+    """Registers for the events; the registry tells the program on its own time, so `warm_up`
+    (something that raises `kind` on `name`) is repeated until the program is heard."""
+    for k in ("object:state-changed", "object:selection-changed", "focus:",
+              "object:property-change", "object:children-changed", "window:activate"):
+        pyatspi.Registry.registerEventListener(record, k)
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        warm_up()
+        again = time.monotonic() + 2
+        while time.monotonic() < again:
+            pump(0.05)
+            if saw(kind, name):
+                return
+    fail("no event from %r after registering (%s on %r)" % (app.name, kind, name))
 
 
 def find_app(name):
@@ -161,9 +172,8 @@ def demo(client_x, client_y):
               "row %r extents %r below the previous row and inside the list" % (r.name, (x, y, w, h)))
         previous_bottom = y + h
 
-    listen()
-    # A round trip to the program after registering: it has heard of the listeners by now.
-    check(app.name == "TZestListBox Example", "a round trip")
+    listen(app, lambda: listbox.querySelection().selectChild(0),
+           "object:state-changed:selected", "Item1 [icon 64x64]")
 
     # Selecting the fourth row through Selection selects it in the control, whose handler expands it.
     start = len(events)
@@ -208,9 +218,19 @@ def demo(client_x, client_y):
     wait_for("rows no longer expandable", lambda: not has(rows[0], pyatspi.STATE_EXPANDABLE))
     check(not has(allow, pyatspi.STATE_CHECKED), "AllowExpand unchecked")
 
-    # MultiSelect: the handler makes the list take several rows.
+    # MultiSelect: the handler makes the list take several rows, in a window made anew: the old
+    # list is gone and the frame's first child is the new one, with the same rows.
     check(multi.queryAction().doAction(0), "MultiSelect click")
-    wait_for("the list multiselectable", lambda: has(listbox, pyatspi.STATE_MULTISELECTABLE))
+    wait_for("the new list multiselectable",
+             lambda: has(frame.getChildAtIndex(0), pyatspi.STATE_MULTISELECTABLE))
+    check(has(listbox, pyatspi.STATE_DEFUNCT), "the list made before is gone")
+    listbox = frame.getChildAtIndex(0)
+    check(listbox.childCount == 5 and listbox.getChildAtIndex(4).name == "Item5 [jpeg 52x52]",
+          "the new list's rows")
+    selection = listbox.querySelection()
+    check(selection.selectChild(0) and selection.selectChild(4), "two rows selected")
+    wait_for("two selected rows", lambda: selection.nSelectedChildren == 2)
+    check(selection.getSelectedChild(1).name == "Item5 [jpeg 52x52]", "the second selected row")
 
     # A drop-down list: its items as children, a choice through Selection renames it.
     start = len(events)
@@ -257,8 +277,8 @@ def subjects():
           "a swatch has nothing inside it")
     check(drawn.queryComponent().getAccessibleAtPoint(gx + 5, gy + 5, pyatspi.DESKTOP_COORDS).name == "Green",
           "the swatch under a point")
-    listen()
-    check(app.name == "Reader subjects", "a round trip")
+    listen(app, lambda: biglist.querySelection().selectChild(1),
+           "object:state-changed:selected", "Row 1")
     start = len(events)
     action = green.queryAction()
     check(action.nActions == 1 and action.getName(0) == "Press", "the swatch's action")

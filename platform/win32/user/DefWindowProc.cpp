@@ -75,7 +75,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
       w->ncActive = wParam != 0;
       if (Captioned(*w)) PaintNonClient(*d, *w);
-      NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_WINDOW, CHILDID_SELF);
       return TRUE;
     case WM_NCHITTEST: {
       const POINT o = ScreenOrigin(*d, *w);
@@ -131,6 +130,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       NotifyHost(*d, *w);
       if (Captioned(*w)) PaintNonClient(*d, *w);
+      NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_WINDOW, CHILDID_SELF);
       return TRUE;
     case WM_SETFONT:
       w->font = reinterpret_cast<HFONT>(wParam);
