@@ -593,6 +593,10 @@ void Provider::OnEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
     case EVENT_OBJECT_CREATE:
     case EVENT_OBJECT_SHOW:
     case EVENT_OBJECT_HIDE: {
+      // A drop-down list's popup is shown through its combo box, not as a window of its own.
+      char cls[16] = "";
+      RealGetWindowClassA(hwnd, cls, sizeof cls);
+      if (std::strcmp(cls, "ComboLBox") == 0) return;
       const auto parent = reader_.Parent(o);
       if (!parent) return;
       parentOf_[hwnd] = *parent;

@@ -8,6 +8,7 @@
 
 #include "access/WindowReader.h"
 #include "win32/controls/ControlFixture.h"
+#include "win32/controls/MessageBox.h"
 
 namespace {
 
@@ -255,6 +256,33 @@ TEST_F(WindowReaderTest, AWindowNamesWhatItDraws) {
   ASSERT_EQ(reader_.Actions(save).size(), 1u);
   reader_.DoAction(save, 0)();
   EXPECT_EQ(drawn.pressed, 1);
+}
+
+TEST_F(WindowReaderTest, AMessageBoxIsAnAlertWithItsTextAndButtons) {
+  std::vector<std::pair<Role, std::string>> children;
+  std::string name, description;
+  bool modal = false, listed = false;
+  win32::controls::SetMessageBoxHook([&](const win32::controls::MessageBoxRequest& request) {
+    const ObjectRef box = ObjectRef::Window(request.box);
+    EXPECT_EQ(reader_.RoleOf(box), Role::Alert);
+    name = reader_.Name(box);
+    description = reader_.Description(box);
+    modal = reader_.States(box).Has(State::Modal);
+    const auto tops = reader_.Children(ObjectRef::Root());
+    listed = std::find(tops.begin(), tops.end(), box) != tops.end();
+    for (const ObjectRef& child : reader_.Children(box))
+      children.emplace_back(reader_.RoleOf(child), reader_.Name(child));
+    return IDCANCEL;
+  });
+  EXPECT_EQ(MessageBoxA(parent_, "Save the changes?", "Question", MB_OKCANCEL), IDCANCEL);
+  win32::controls::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(name, "Question");
+  EXPECT_EQ(description, "Save the changes?");
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(listed) << "a window of the program's own on the desktop";
+  const std::vector<std::pair<Role, std::string>> want = {
+      {Role::Label, "Save the changes?"}, {Role::PushButton, "OK"}, {Role::PushButton, "Cancel"}};
+  EXPECT_EQ(children, want);
 }
 
 }  // namespace

@@ -135,13 +135,17 @@ def demo(client_x, client_y):
     # The child controls in tab order.
     kids = [frame.getChildAtIndex(i) for i in range(frame.childCount)]
     seen = [(k.getRole(), k.name) for k in kids]
-    want = [(pyatspi.ROLE_LIST_BOX, "This is header"), (pyatspi.ROLE_CHECK_BOX, "MultiSelect"),
+    want = [(pyatspi.ROLE_LABEL, "HeaderAlignment:"), (pyatspi.ROLE_LABEL, "Alignment:"),
+            (pyatspi.ROLE_LIST_BOX, "This is header"), (pyatspi.ROLE_CHECK_BOX, "MultiSelect"),
             (pyatspi.ROLE_CHECK_BOX, "ShowHeader"), (pyatspi.ROLE_COMBO_BOX, "Center"),
             (pyatspi.ROLE_COMBO_BOX, "Left"), (pyatspi.ROLE_CHECK_BOX, "AllowExpand")]
     check(seen == want, "the frame's children: %r" % [(str(r), n) for r, n in seen])
     for i, k in enumerate(kids):
         check(k.getIndexInParent() == i, "index in parent of %r" % k.name)
-    listbox, multi, show_header, header_align, align, allow = kids
+    label1, label2, listbox, multi, show_header, header_align, align, allow = kids
+    # The labels have no window: the form names them, where they are drawn.
+    check(extents(label1)[0] == client_x + 248 and extents(label1)[1] == client_y + 32,
+          "the first label's place %r" % (extents(label1),))
 
     # The list: its label is the header band, its rows are list items named by their strings.
     check(not has(listbox, pyatspi.STATE_MULTISELECTABLE), "single selection at start")
@@ -219,12 +223,12 @@ def demo(client_x, client_y):
     check(not has(allow, pyatspi.STATE_CHECKED), "AllowExpand unchecked")
 
     # MultiSelect: the handler makes the list take several rows, in a window made anew: the old
-    # list is gone and the frame's first child is the new one, with the same rows.
+    # list is gone and the frame's third child (after the labels) is the new one, with the same rows.
     check(multi.queryAction().doAction(0), "MultiSelect click")
     wait_for("the new list multiselectable",
-             lambda: has(frame.getChildAtIndex(0), pyatspi.STATE_MULTISELECTABLE))
+             lambda: has(frame.getChildAtIndex(2), pyatspi.STATE_MULTISELECTABLE))
     check(has(listbox, pyatspi.STATE_DEFUNCT), "the list made before is gone")
-    listbox = frame.getChildAtIndex(0)
+    listbox = frame.getChildAtIndex(2)
     check(listbox.childCount == 5 and listbox.getChildAtIndex(4).name == "Item5 [jpeg 52x52]",
           "the new list's rows")
     selection = listbox.querySelection()
