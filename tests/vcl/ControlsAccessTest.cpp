@@ -29,14 +29,14 @@ TEST_F(ControlsAccessTest, TheFormNamesItsLabelsWhereTheyAreDrawn) {
   hidden->SetVisible(false);
   auto* second = Make<TLabel>("Second", Rect(20, 90, 100, 105));
   second->SetCaption("Fish && chips");
-  Make<TButton>("Go", Rect(120, 30, 200, 55));
+  Make<TCheckBox>("Go", Rect(120, 30, 200, 55));
   Pump();
 
   IAccessible* object = FormObject();
   ASSERT_NE(object, nullptr);
   LONG count = 0;
   EXPECT_EQ(object->get_accChildCount(&count), S_OK);
-  EXPECT_EQ(count, 2) << "visible labels with a caption only; the button has its own window";
+  EXPECT_EQ(count, 2) << "visible labels with a caption only; the check box has its own window";
   std::string name;
   EXPECT_EQ(object->get_accName(1, &name), S_OK);
   EXPECT_EQ(name, "Name:");
