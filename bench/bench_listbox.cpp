@@ -1,6 +1,7 @@
 // The list box as a user feels it: repainting a box of 20 owner-drawn rows, paging through
 // 100,000 rows with Page Down (each page painted), and adding 100,000 owner-drawn rows of
-// variable height (with painting on, and inside WM_SETREDRAW FALSE/TRUE).
+// variable height (with painting on, and inside WM_SETREDRAW FALSE/TRUE; and while a screen
+// reader listens to every accessibility event).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -127,5 +128,33 @@ void BM_Add100000VariableRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_Add100000VariableRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same fill, bracketed, while a screen reader's provider listens to every accessibility
+// event (an out-of-context hook, as platform/access sets): what the listening costs a large list.
+int eventsHeard = 0;
+void CountEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+  ++eventsHeard;
+}
+
+void BM_Add100000RowsWhileAReaderListens(benchmark::State& state) {
+  Scene scene;
+  const HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, CountEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 100000; ++i) texts.push_back("Row " + std::to_string(i));
+  for (auto _ : state) {
+    SendMessageA(scene.list, LB_RESETCONTENT, 0, 0);
+    SendMessageA(scene.list, WM_SETREDRAW, FALSE, 0);
+    for (const std::string& t : texts)
+      SendMessageA(scene.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    SendMessageA(scene.list, WM_SETREDRAW, TRUE, 0);
+    win32::user::RunUntilIdle();
+  }
+  UnhookWinEvent(hook);
+  state.SetItemsProcessed(state.iterations() * 100000);
+  state.counters["events_per_fill"] = benchmark::Counter(static_cast<double>(eventsHeard) /
+                                                         static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Add100000RowsWhileAReaderListens)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,7 +13,7 @@ set(ZEST_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/ZestListBox")
 # include it by.
 set(_zest_installed_libraries
     zest_control zest_vcl zest_win32 zest_platform zest_startup zest_controls zest_user zest_text
-    zest_gdi zest_imaging zest_res zest_host zest_sdl zest_headless zest_options)
+    zest_gdi zest_imaging zest_res zest_host zest_sdl zest_headless zest_access zest_options)
 set_target_properties(zest_control PROPERTIES EXPORT_NAME ZestListBox)
 install(TARGETS ${_zest_installed_libraries}
         EXPORT ZestListBoxTargets

@@ -1,6 +1,7 @@
 #include "control/ZestListBox.h"
 
 #include "base/ScopeExit.h"
+#include "control/ZestListBoxAccess.h"
 #include "control/ZestListBoxLayout.h"
 
 #include <algorithm>
@@ -207,6 +208,13 @@ void TZestListBox::Dispatch(void* Message) {
     case WM_NCCALCSIZE:
       TCustomListBox::Dispatch(message);
       WMNCCalcSize(message);
+      return;
+    case WM_GETOBJECT:
+      if (const LRESULT object = ZestListBoxObject(this, message->WParam, message->LParam)) {
+        message->Result = object;
+        return;
+      }
+      TCustomListBox::Dispatch(message);
       return;
     case WM_NCPAINT:
       if (FShowHeader) WMNCPaint();

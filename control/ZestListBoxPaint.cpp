@@ -5,6 +5,7 @@
 
 #include "base/Saturate.h"
 #include "base/ScopeExit.h"
+#include "control/ZestListBoxAccess.h"
 #include "control/ZestListBoxLayout.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ void TZestListBox::MyDrawItem(TWinControl* /*Control*/, int Index, const TRect& 
 
   if (FAllowExpand && item && selected != item->FExpanded) {
     item->FExpanded = !item->FExpanded;
+    ZestListBoxRowExpandedChanged(this, Index);
     if (item->FHeight != item->FExHeight) {
       // Painted at its new height by the repaint that follows, not now at the old one.
       const int height = item->FExpanded ? item->FExHeight : item->FHeight;
@@ -203,9 +205,8 @@ void TZestListBox::PaintRowContent(TCanvas* Buffer, TLZestItem* Item, int Index,
   const AnsiString caption = Items()->Strings(Index);
   SetBkMode(Buffer->Handle(), TRANSPARENT);
   RECT text = layout.CaptionRect;
-  const int captionHeight =
-      DrawTextA(Buffer->Handle(), caption.c_str(), -1, &text,
-                DrawTextBiDiModeFlags(layout.CaptionFormat));
+  const int captionHeight = DrawTextA(Buffer->Handle(), caption.c_str(), -1, &text,
+                                      DrawTextBiDiModeFlags(layout.CaptionFormat));
 
   if (layout.ShowExText) {
     Buffer->Font()->Assign(FExFont.get());

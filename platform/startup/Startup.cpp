@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "access/Accessibility.h"
 #include "host/DefaultHost.h"
 #include "win32/controls/Controls.h"
 #include "win32/user/Desktop.h"
@@ -41,6 +42,8 @@ void Start(std::unique_ptr<Host> host) {
   static const bool endRegistered = std::atexit(EndStartedProgram) == 0;
   (void)endRegistered;
   controls::RegisterControlClasses();
+  // Nothing starts (and nothing costs) unless the desktop or the environment asks for it.
+  access::StartAccessibility(StartedDesktop()->GetHost());
 }
 
 void StartOnFirstUse() {

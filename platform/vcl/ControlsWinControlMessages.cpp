@@ -6,6 +6,7 @@
 #include "base/Saturate.h"
 #include "base/ScopeExit.h"
 #include "vcl/Controls.h"
+#include "vcl/ControlsAccess.h"
 #include "vcl/GraphicsSupport.h"
 
 namespace {
@@ -117,6 +118,10 @@ void TWinControl::Dispatch(void* Message) {
 // True when the message has been dealt with completely.
 bool TWinControl::HandleMessage(TMessage& m) {
   switch (m.Msg) {
+    case WM_GETOBJECT:
+      // Labels have no window: the control they sit on names them.
+      m.Result = GraphicChildrenObject(this, m.WParam, m.LParam);
+      return m.Result != 0;
     case WM_ERASEBKGND:
       EraseBackground(m);
       return true;

@@ -55,6 +55,11 @@ bool HeadlessHost::WaitForEvents(int timeoutMs) {
     event();
     return true;
   }
+  // A source waited on beside (the accessibility bus) can always bring something.
+  if (HasWaitSources() && clock_ == Clock::Real) {
+    PollWithSources(nullptr, 0, timeoutMs);
+    return true;
+  }
   if (timeoutMs < 0 || clock_ == Clock::Manual) return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
   return true;

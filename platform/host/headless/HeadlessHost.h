@@ -33,7 +33,8 @@ class HeadlessHost final : public Host {
   void Present(HWND hwnd, const RECT& dirty) override;
   // Runs the next scheduled event and returns true. With none left, only time can still bring
   // something (a timer): on the real clock a timeout of 0 or more is slept through (true); without
-  // a timeout, or on the manual clock, which no wait moves, nothing can arrive (false).
+  // a timeout, or on the manual clock, which no wait moves, nothing can arrive (false). On the
+  // real clock, sources waited on beside (Host::AddWaitSource) are waited on instead of sleeping.
   bool WaitForEvents(int timeoutMs) override;
   DWORD Now() override;
   SIZE ScreenSize() override { return screen_; }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -148,7 +149,7 @@ struct SdlHost::State {
   void Flush(ShownWindow& shown);
 
   bool DeliverQueued();
-  void Wait(int timeoutMs);
+  void Wait(int timeoutMs, const std::function<int(pollfd*, int, int)>& poll);
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleQuit();
@@ -313,7 +314,7 @@ bool SdlHost::State::DeliverQueued() {
 // handler, ends the process) when that window is destroyed on the main connection before the
 // server gets to the message. That is a close request's usual fate: the newest windows are
 // hidden drop-down lists, destroyed with the form the request closes.
-void SdlHost::State::Wait(int timeoutMs) {
+void SdlHost::State::Wait(int timeoutMs, const std::function<int(pollfd*, int, int)>& poll) {
   const int signalFd = QuitSignalFd();
   if (x11.display) {
     if (x11::EventsAlreadyRead(x11)) return;
@@ -337,7 +338,7 @@ void SdlHost::State::Wait(int timeoutMs) {
     }
     if (SDL_WaitEventTimeout(nullptr, slice)) return;
     pollfd signal{signalFd, POLLIN, 0};
-    if (signalFd >= 0 && poll(&signal, 1, 0) > 0) return;
+    if (poll(&signal, signalFd >= 0 ? 1 : 0, 0) > 0) return;
   }
 }
 
@@ -564,8 +565,11 @@ void SdlHost::Flush() {
 
 bool SdlHost::WaitForEvents(int timeoutMs) {
   Flush();
+  if (timeoutMs == 0 && HasWaitSources()) PollWithSources(nullptr, 0, 0);
   if (!state_->DeliverQueued() && timeoutMs != 0) {
-    state_->Wait(timeoutMs);
+    state_->Wait(timeoutMs, [this](pollfd* fds, int count, int ms) {
+      return PollWithSources(fds, count, ms);
+    });
     state_->DeliverQueued();
   }
   state_->ApplyFocus();

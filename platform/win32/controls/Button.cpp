@@ -8,6 +8,7 @@
 #include "win32/controls/ControlLook.h"
 #include "win32/gdi/GdiObjects.h"
 #include "win32/user/FrameGeometry.h"
+#include "win32/user/WinEvents.h"
 
 namespace win32::controls {
 
@@ -36,7 +37,9 @@ Kind KindOf(DWORD style) {
 
 class Button final : public ControlInstance {
  public:
-  Button(HWND hwnd, const CREATESTRUCTA& cs) : hwnd_(hwnd), style_(static_cast<DWORD>(cs.style)) {}
+  Button(HWND hwnd, const CREATESTRUCTA& cs) : hwnd_(hwnd), style_(static_cast<DWORD>(cs.style)) {
+    user::SetRealClassName(hwnd, WC_BUTTONA);
+  }
 
   LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -80,6 +83,7 @@ void Button::SetCheck(WPARAM check) {
   if (check == check_) return;
   check_ = check;
   Redraw();
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 // A click: automatic kinds change their state first, then the parent hears of it.

@@ -10,6 +10,7 @@
 #include "win32/controls/ListBox.h"
 #include "win32/controls/TypeAhead.h"
 #include "win32/user/ThemePalette.h"
+#include "win32/user/WinEvents.h"
 
 namespace win32::controls {
 
@@ -30,6 +31,7 @@ class ComboBox final : public ControlInstance {
   ComboBox(HWND hwnd, const CREATESTRUCTA& cs) : hwnd_(hwnd), style_(static_cast<DWORD>(cs.style)) {
     const DWORD own = style_ & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL);
     if (own != style_) SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(own));
+    user::SetRealClassName(hwnd, WC_COMBOBOXA);
   }
 
   LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -116,6 +118,7 @@ LRESULT ComboBox::SetCurSel(int index) {
   sel_ = valid ? index : -1;
   ToList(LB_SETCURSEL, static_cast<WPARAM>(sel_));
   Redraw();
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
   return valid ? index : CB_ERR;
 }
 
@@ -196,6 +199,7 @@ void ComboBox::Drop() {
   dropped_ = true;
   SetCapture(hwnd_);
   Redraw();
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void ComboBox::Close(bool pick) {
@@ -205,6 +209,7 @@ void ComboBox::Close(bool pick) {
   ShowWindow(list_, SW_HIDE);
   if (GetCapture() == hwnd_) ReleaseCapture();
   Redraw();
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
   if (pick) {
     Notify(CBN_SELENDOK);
     if (IsWindow(hwnd_)) SelectByUser(hot);

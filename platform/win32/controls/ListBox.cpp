@@ -18,6 +18,7 @@
 #include "win32/controls/ListBoxPainter.h"
 #include "win32/controls/ListBoxSelection.h"
 #include "win32/controls/TypeAhead.h"
+#include "win32/user/WinEvents.h"
 
 namespace win32::controls {
 
@@ -114,7 +115,9 @@ class ListBox final : public ControlInstance {
         multicolumn_((style_ & LBS_MULTICOLUMN) && !comboOwner_),
         fold_(FontCodePage(Font())),
         model_(ModeFor(style_), variable_ ? RowHeights::Kind::Variable : RowHeights::Kind::Uniform,
-               FontHeight(Font())) {}
+               FontHeight(Font())) {
+    user::SetRealClassName(hwnd, comboOwner_ ? "ComboLBox" : WC_LISTBOXA);
+  }
 
   LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -224,11 +227,26 @@ class ListBox final : public ControlInstance {
   template <class Change>
   void Act(Change&& change, Reveal reveal, Tell tell) {
     const Shown before = Snapshot();
+    const int caret = model_.Caret();
     const bool changed = change();
     if (reveal != Reveal::Nothing && model_.Count() > 0)
       ShowRow(model_.Caret(), reveal == Reveal::Partly);
     RepaintChanges(before);
+    TellReaders(caret, changed);
     if (tell == Tell::Always || (tell == Tell::OnChange && changed)) Notify(LBN_SELCHANGE);
+  }
+
+  // Accessibility events for a selection change: the caret row's focus while the box has it,
+  // then the selection (the selected row of a single-selection box).
+  void TellReaders(int caretBefore, bool selectionChanged) {
+    if (focused_ && model_.Caret() != caretBefore && model_.Valid(model_.Caret()))
+      NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, model_.Caret() + 1);
+    if (!selectionChanged) return;
+    if (model_.MultiSelect())
+      NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+    else
+      NotifyWinEvent(EVENT_OBJECT_SELECTION, hwnd_, OBJID_CLIENT,
+                     model_.Valid(model_.CurSel()) ? model_.CurSel() + 1 : CHILDID_SELF);
   }
 
   // Painting.
@@ -447,6 +465,7 @@ void ListBox::ResetContent() {
 
 // Rows from `row` down moved or changed size: repaint them and keep the scrolling consistent.
 void ListBox::RowsChangedFrom(int row, bool clampTop) {
+  NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd_, OBJID_CLIENT, CHILDID_SELF);
   if (clampTop) ClampTop();
   UpdateScrollBar();
   if (!CanDraw()) return;

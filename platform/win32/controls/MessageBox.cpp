@@ -79,6 +79,52 @@ BoxState* StateOf(HWND hwnd) {
   return reinterpret_cast<BoxState*>(GetWindowLongPtrA(hwnd, 0));
 }
 
+// What a screen reader hears of a box (WM_GETOBJECT): an alert whose one child is its text, which
+// the box paints rather than keeping in a window of its own.
+class BoxObject final : public IAccessible {
+ public:
+  HWND box = nullptr;
+  const BoxState* st = nullptr;
+
+  HRESULT get_accChildCount(LONG* count) override {
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT get_accName(LONG child, std::string* name) override {
+    if (child != 1) return child == CHILDID_SELF ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+    *name = st->request.text;
+    return S_OK;
+  }
+  HRESULT get_accDescription(LONG child, std::string* description) override {
+    if (child != CHILDID_SELF) return child == 1 ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+    *description = st->request.text;
+    return S_OK;
+  }
+  HRESULT get_accRole(LONG child, LONG* role) override {
+    if (child != CHILDID_SELF && child != 1) return E_INVALIDARG;
+    *role = child == 1 ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_ALERT;
+    return S_OK;
+  }
+  HRESULT get_accState(LONG child, DWORD* state) override {
+    if (child != CHILDID_SELF && child != 1) return E_INVALIDARG;
+    *state = STATE_SYSTEM_READONLY;
+    return S_OK;
+  }
+  HRESULT get_accDefaultAction(LONG, std::string*) override { return DISP_E_MEMBERNOTFOUND; }
+  HRESULT accLocation(LONG* left, LONG* top, LONG* width, LONG* height, LONG child) override {
+    if (child != 1) return DISP_E_MEMBERNOTFOUND;
+    RECT text = st->layout.text;
+    MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&text), 2);
+    *left = text.left;
+    *top = text.top;
+    *width = text.right - text.left;
+    *height = text.bottom - text.top;
+    return S_OK;
+  }
+  HRESULT accDoDefaultAction(LONG) override { return DISP_E_MEMBERNOTFOUND; }
+  HRESULT accSelect(LONG, LONG) override { return DISP_E_MEMBERNOTFOUND; }
+};
+
 void Finish(BoxState& st, int answer) {
   if (answer == 0 || st.done) return;
   st.result = answer;
@@ -198,6 +244,14 @@ LRESULT MessageBoxWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_PAINT:
       Paint(hwnd, *st);
       return 0;
+    case WM_GETOBJECT:
+      if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        static BoxObject object;  // read at once by who asked (win32/WinAccess.h)
+        object.box = hwnd;
+        object.st = st;
+        return LresultFromObject(wParam, &object);
+      }
+      break;
     case WM_NCDESTROY:
       SetWindowLongPtrA(hwnd, 0, 0);
       break;

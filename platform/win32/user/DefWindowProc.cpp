@@ -130,6 +130,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       NotifyHost(*d, *w);
       if (Captioned(*w)) PaintNonClient(*d, *w);
+      NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_WINDOW, CHILDID_SELF);
       return TRUE;
     case WM_SETFONT:
       w->font = reinterpret_cast<HFONT>(wParam);

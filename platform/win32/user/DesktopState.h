@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/WinAccess.h"
 #include "win32/gdi/GdiContext.h"
 #include "win32/user/Clipboard.h"
 #include "win32/user/Desktop.h"
@@ -77,6 +78,23 @@ struct Timer {
   TIMERPROC proc = nullptr;
 };
 
+// A SetWinEventHook hook, and an event waiting for an out-of-context hook.
+struct WinEventHook {
+  HWINEVENTHOOK handle = nullptr;
+  DWORD eventMin = 0;
+  DWORD eventMax = 0;
+  WINEVENTPROC proc = nullptr;
+  bool inContext = false;
+};
+struct QueuedWinEvent {
+  HWINEVENTHOOK hook = nullptr;
+  DWORD event = 0;
+  HWND hwnd = nullptr;
+  LONG object = 0;
+  LONG child = 0;
+  DWORD time = 0;
+};
+
 enum class DCKind : std::uint8_t { Client, Window, Paint };
 
 struct IssuedDC {
@@ -128,6 +146,10 @@ struct DesktopState {
   HWND leaveTracked = nullptr;
 
   ClipboardState clipboard;
+
+  std::vector<WinEventHook> winEventHooks;
+  std::vector<QueuedWinEvent> winEvents;  // for out-of-context hooks, delivered by PeekMessage
+  std::uintptr_t lastWinEventHook = 0;
 
   std::vector<IssuedDC> dcs;
   std::vector<std::pair<HWND, RECT>> dirty;  // top-level window, surface rectangle to present

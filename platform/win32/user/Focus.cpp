@@ -70,6 +70,8 @@ void ActivateTopLevel(DesktopState& d, HWND topLevel, WORD how) {
   BringToFront(d, *next);
   SendMessageA(topLevel, WM_NCACTIVATE, TRUE, 0);
   SendMessageA(topLevel, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
+  if (d.active == topLevel)
+    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, topLevel, OBJID_WINDOW, CHILDID_SELF);
 }
 
 }  // namespace win32::user
@@ -104,6 +106,7 @@ HWND SetFocus(HWND hwnd) {
   }
   d->focus = hwnd;
   SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(losing), 0);
+  if (d->focus == hwnd) NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, CHILDID_SELF);
   return old;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "win32/WinGdi.h"
 #include "win32/WinUser.h"
@@ -12,6 +13,8 @@
 namespace win32::gdi {
 struct Surface;
 }
+
+struct pollfd;
 
 namespace win32 {
 
@@ -29,9 +32,31 @@ struct TopLevelView {
   HICON icon = nullptr;
 };
 
+// A file descriptor a host waits on beside the display's: a connection of a layer beside the
+// hosts (the accessibility bus) that must be served while the program waits for input, without a
+// thread of its own. The host polls it with its own and calls Dispatch on the program's thread.
+class WaitSource {
+ public:
+  // The descriptor to wait on now (-1: none) and the poll() events wanted (POLLIN, POLLOUT).
+  virtual int Descriptor() = 0;
+  virtual short Events() = 0;
+  // The longest the host may wait before calling Dispatch anyway; negative: no limit.
+  virtual int TimeoutMs() { return -1; }
+  // Reads and answers what has come; never blocks. May call into the window layer.
+  virtual void Dispatch() = 0;
+
+ protected:
+  ~WaitSource() = default;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
+
+  // Waits on `source` too from now on, until it is removed; the caller keeps it alive until then.
+  void AddWaitSource(WaitSource* source);
+  void RemoveWaitSource(WaitSource* source);
+  bool HasWaitSources() const { return !waitSources_.empty(); }
 
   // A top-level window appeared, changed (position, size, title, visibility, icon) or went away.
   virtual void TopLevelChanged(const TopLevelView& view) = 0;
@@ -61,6 +86,16 @@ class Host {
   // user::NotifyClipboardChanged (win32/user/Input.h). A host without one keeps nothing.
   virtual std::string ClipboardText() { return {}; }
   virtual void SetClipboardText(const std::string& /*utf8*/) {}
+
+ protected:
+  // For the hosts' waits: polls the host's own `fds` (count entries, revents filled in) with the
+  // sources' descriptors, no longer than `timeoutMs` (negative: no limit) nor than a source's
+  // TimeoutMs, then dispatches the sources that are ready or whose time came. Answers poll()'s
+  // answer for the host's own entries (the number ready, 0 for none, -1 on a signal).
+  int PollWithSources(pollfd* fds, int count, int timeoutMs);
+
+ private:
+  std::vector<WaitSource*> waitSources_;
 };
 
 // The host a program gets by default is chosen in one place above both hosts:

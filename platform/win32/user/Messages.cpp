@@ -15,6 +15,7 @@
 #include "win32/user/Paint.h"
 #include "win32/user/ScrollBar.h"
 #include "win32/user/Timers.h"
+#include "win32/user/WinEvents.h"
 
 using namespace win32::user;
 
@@ -100,6 +101,9 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   DesktopState* d = CurrentState();
   if (!d || d->ended || !msg || !ThreadFilterValid(*d, hwnd)) return FALSE;
   const bool removing = (remove & PM_REMOVE) != 0;
+  DeliverWinEvents(*d);
+  d = CurrentState();
+  if (!d) return FALSE;
   for (int pass = 0; pass < 2; ++pass) {
     if (TakePosted(*d, hwnd, first, last, removing, *msg) ||
         ReadInput(*d, hwnd, first, last, removing, *msg)) {

@@ -58,6 +58,8 @@ struct Window {
   HINSTANCE instance = nullptr;
   std::vector<unsigned char> extraBytes;
   std::string text;
+  // The built-in class the window's behaviour comes from (RealGetWindowClass), empty for others.
+  const char* realClass = nullptr;
   HFONT font = nullptr;
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;

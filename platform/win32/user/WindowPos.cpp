@@ -331,6 +331,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
   if (!Activates(cmd) || !w->IsTopLevel()) flags |= SWP_NOACTIVATE;
   SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);
+  if (!w->destroyed)
+    NotifyWinEvent(show ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, hwnd, OBJID_WINDOW, CHILDID_SELF);
   return wasVisible;
 }
 

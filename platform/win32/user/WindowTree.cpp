@@ -126,6 +126,7 @@ void SendNcDestroy(DesktopState& d, HWND hwnd) {
   for (HWND child : std::vector<HWND>(w->children))
     if (d.windows.Find(child)) SendNcDestroy(d, child);
   SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
+  NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, OBJID_WINDOW, CHILDID_SELF);
   Unlink(d, hwnd);
 }
 
@@ -311,7 +312,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     AbandonCreation(*d, hwnd, ncCreated);
     throw;
   }
-  return w->destroyed ? CreationRefused() : hwnd;
+  if (w->destroyed) return CreationRefused();
+  NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_WINDOW, CHILDID_SELF);
+  return hwnd;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
