@@ -168,9 +168,8 @@ void TZestListBox::PaintRowContent(TCanvas* Buffer, TLZestItem* Item, int Index,
   const AnsiString caption = Items()->Strings(Index);
   SetBkMode(Buffer->Handle(), TRANSPARENT);
   RECT text = layout.CaptionRect;
-  const int captionHeight =
-      DrawTextA(Buffer->Handle(), caption.c_str(), -1, &text,
-                DrawTextBiDiModeFlags(layout.CaptionFormat));
+  const int captionHeight = DrawTextA(Buffer->Handle(), caption.c_str(), -1, &text,
+                                      DrawTextBiDiModeFlags(layout.CaptionFormat));
 
   if (layout.ShowExText) {
     Buffer->Font()->Assign(FExFont.get());
