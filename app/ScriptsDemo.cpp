@@ -1,86 +1,8 @@
-// Rows in many scripts: a TZestListBox whose captions and extended texts are Latin with accents,
-// Greek, Cyrillic, Arabic, Hebrew, Devanagari, Thai, Chinese, Japanese and emoji, every row
-// selected so that its extended text shows; beside it a list that reads right to left. The
-// program's manifest makes its 8-bit code page UTF-8, so the strings below are used as they are.
-//
-//   ScriptsDemo                   a real window when there is a display (ZEST_HEADLESS=1: none)
-//   ScriptsDemo --snapshot OUT.png  the window drawn without a display, written as PNG
-#include <cstdio>
-#include <cstring>
-#include <string>
-
-#include "control/ZestListBox.h"
-#include "host/DefaultHost.h"
-#include "host/headless/HeadlessHost.h"
-#include "vcl/Forms.h"
-#include "win32/user/Input.h"
+// The scripts demonstration (app/ScriptsForm.h) as a program: a real window when there is a
+// display (ZEST_HEADLESS=1: none). tools/scripts_snapshot draws it without one.
+#include "app/ScriptsForm.h"
 
 namespace {
-
-struct Row {
-  const char* caption;
-  const char* exText;
-};
-
-constexpr Row kRows[] = {
-    {"Crème brûlée à la française", "Ça coûte 5 €: naïve Ångström, Øresund, Łódź, Ærøskøbing"},
-    {"Καλημέρα κόσμε", "Ελληνικά: άλφα, βήτα, γάμμα, δέλτα"},
-    {"Привет, мир", "Съешь же ещё этих мягких французских булок"},
-    {"مرحبا بالعالم", "اللغة العربية تكتب من اليمين إلى اليسار"},
-    {"שלום עולם", "עברית נכתבת מימין לשמאל"},
-    {"नमस्ते दुनिया", "हिन्दी देवनागरी लिपि में लिखी जाती है"},
-    {"สวัสดีชาวโลก", "ภาษาไทยเขียนโดยไม่เว้นวรรคระหว่างคำ"},
-    {"你好，世界", "中文在每个汉字之间都可以换行，标点不会出现在行首。"},
-    {"こんにちは世界", "日本語の文章は、ひらがな・カタカナ・漢字で書きます。"},
-    {"Emoji 😀 🎉 ❤️ 🇫🇷 👍🏽",
-     "Colour pictures from the emoji font: 🌍 🚀 🍣 👨‍👩‍👧"},
-};
-
-constexpr Row kRightToLeftRows[] = {
-    {"مرحبا بالعالم", "قائمة تقرأ من اليمين إلى اليسار، والمحاذاة معكوسة"},
-    {"שלום עולם", "רשימה מימין לשמאל: גם הכותרת מיושרת לימין"},
-    {"Latin in a right-to-left list", "Its alignment is mirrored too."},
-};
-
-TZestListBox* AddList(TForm* form, const char* name, int left, int width, const char* header,
-                      const Row* rows, int count) {
-  auto* list = new TZestListBox(form);
-  list->SetName(name);
-  list->SetParent(form);
-  list->SetBounds(left, 8, width, 8 + count * 46 + 24);
-  list->SetHeader(header);
-  list->SetShowHeader(true);
-  list->SetColor(static_cast<TColor>(RGB(240, 245, 251)));
-  list->SetItemColor1(static_cast<TColor>(RGB(224, 235, 243)));
-  list->SetItemColor2(static_cast<TColor>(RGB(247, 250, 253)));
-  list->SetItemMargin(3);
-  list->SetMultiSelect(true);
-  list->SetAllowExpand(true);
-  TLZestItems* items = list->ZestItems();
-  items->BeginUpdate();
-  for (int i = 0; i < count; ++i) {
-    TLZestItem* item = items->Add();
-    item->SetCaption(rows[i].caption);
-    item->SetExText(rows[i].exText);
-    item->SetHeight(22);
-    item->SetExHeight(46);
-  }
-  items->EndUpdate();
-  for (int i = 0; i < count; ++i) list->SetSelected(i, true);
-  return list;
-}
-
-void BuildDemo(TForm* form) {
-  form->SetCaption("Zest scripts demo");
-  form->SetBounds(100, 60, 100, 100);
-  form->SetClientWidth(8 + 380 + 8 + 300 + 8);
-  constexpr int count = sizeof(kRows) / sizeof(kRows[0]);
-  form->SetClientHeight(8 + count * 46 + 24 + 8 + 8);
-  AddList(form, "Scripts", 8, 380, "Captions in every script", kRows, count);
-  TZestListBox* rtl =
-      AddList(form, "RightToLeft", 8 + 380 + 8, 300, "من اليمين إلى اليسار", kRightToLeftRows, 3);
-  rtl->SetBiDiMode(bdRightToLeft);
-}
 
 TForm* ScriptsForm = nullptr;
 
@@ -88,7 +10,7 @@ int DemoMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     Application->Initialize();
     Application->CreateForm(ScriptsForm);
-    BuildDemo(ScriptsForm);
+    BuildScriptsDemo(ScriptsForm);
     Application->Run();
   } catch (Exception& e) {
     Application->ShowException(&e);
@@ -97,35 +19,8 @@ int DemoMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   return 0;
 }
 
-// The window drawn in memory, as the documentation's picture is made.
-int Snapshot(const char* path) {
-  int status = 0;
-  {
-    const int density = win32::HeadlessScreenDensity();
-    win32::headless::HeadlessDesktop desktop(win32::HeadlessScreenSize(density), density);
-    try {
-      Application->Initialize();
-      Application->CreateForm(ScriptsForm);
-      BuildDemo(ScriptsForm);
-      ScriptsForm->Show();
-      win32::user::RunUntilIdle();
-      std::string error;
-      if (!desktop.Host().SavePng(ScriptsForm->Handle(), path, &error)) {
-        std::fprintf(stderr, "ScriptsDemo: %s\n", error.c_str());
-        status = 1;
-      }
-    } catch (Exception& e) {
-      std::fprintf(stderr, "ScriptsDemo: %s\n", e.Message().c_str());
-      status = 1;
-    }
-    DoneApplication();
-  }
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--snapshot") == 0) return Snapshot(argv[2]);
   return RunWinMain(DemoMain, argc, argv);
 }
