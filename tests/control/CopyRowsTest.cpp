@@ -89,8 +89,8 @@ TEST_F(CopyRowsTest, EveryScriptTravelsUnchangedUnderUtf8) {
   win32::text::ScopedProgramCodePage utf8(CP_UTF8);
   TZestListBox* list = MakeList();
   list->SetMultiSelect(true);
-  const std::vector<zesttest::RowSpec> rows = {{"Ελληνικά"}, {"Русский"}, {"עברית"}, {"العربية"},
-                                               {"हिन्दी"},   {"日本語"},  {"한국어"},  {"emoji 🎉"}};
+  const std::vector<zesttest::RowSpec> rows = {{"Ελληνικά"}, {"Русский"}, {"עברית"},  {"العربية"},
+                                               {"हिन्दी"},    {"日本語"},  {"한국어"}, {"emoji 🎉"}};
   AddRows(list, rows);
   list->SetFocus();
   for (int i = 0; i < static_cast<int>(rows.size()); ++i)
