@@ -78,3 +78,8 @@ RECT ZestBackgroundRect(const RECT& Client, int LastRowBottom) {
   r.top = std::min<LONG>(zest::SaturatedSum(Client.top, std::max(LastRowBottom, 0)), Client.bottom);
   return r;
 }
+
+std::optional<TZestSkinCut> ZestSkinCut(int SkinWidth, int SkinHeight, int Margin, int DestMargin) {
+  if (SkinWidth <= 0 || SkinHeight <= 0) return std::nullopt;
+  return TZestSkinCut{SkinWidth, SkinHeight, Margin, DestMargin};
+}

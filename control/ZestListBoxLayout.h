@@ -4,6 +4,8 @@
 // settings; the painting draws what they say, and the tests read them as tables.
 #pragma once
 
+#include <optional>
+
 #include <vcl/Controls.h>
 #include <win32/Win32.h>
 
@@ -61,3 +63,16 @@ RECT ZestClientBelowBand(const RECT& Proposed, int HeaderHeight);
 // The client area below the rows: `LastRowBottom` is the bottom of the last row in client
 // coordinates (LB_GETITEMRECT).
 RECT ZestBackgroundRect(const RECT& Client, int LastRowBottom);
+
+// How the skin is cut over a selected row: the whole skin is the source, its corners Margin
+// pixels square, drawn DestMargin pixels square in the row (the margin at the control's scale).
+// Worked out once per row, before anything is drawn; none for a skin without an image, whose
+// selected rows keep their unselected colour. The margins are not clamped to the skin or the row:
+// NineSliceBlt issues the transfers they give, whatever their extents.
+struct TZestSkinCut {
+  int SourceWidth = 0;
+  int SourceHeight = 0;
+  int Margin = 0;
+  int DestMargin = 0;
+};
+std::optional<TZestSkinCut> ZestSkinCut(int SkinWidth, int SkinHeight, int Margin, int DestMargin);

@@ -27,6 +27,7 @@ title="TZestListBox Example"
 source "$(dirname "$0")/../host/xvfb_session.sh"
 xvfb_require_tools
 xvfb_start
+xvfb_time_limit 280
 
 busy_pids=()
 stop_busy() {

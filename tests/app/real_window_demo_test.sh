@@ -191,6 +191,7 @@ check_expanded_row() {
 wait_for_screen() {
   local name=$1 check=$2 tries=$3 why=""
   for _ in $(seq 1 "$tries"); do
+    waiting_for="screenshot $name to pass $check${why:+ (last: $why)}"
     if shoot "$name" && why=$($check "$shots/$name.txt"); then
       [ -n "$why" ] && echo "$why"
       return 0

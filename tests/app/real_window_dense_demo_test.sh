@@ -65,6 +65,7 @@ mismatch() {
 wait_for_column() {
   local name=$1 spans=$2 tries=$3 why=""
   for _ in $(seq 1 "$tries"); do
+    waiting_for="screenshot $name to show $spans${why:+ (last: $why)}"
     shoot "$name" && why=$(mismatch "$work/$name.txt" $spans) && [ -z "$why" ] && return 0
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended unexpectedly"
     sleep 0.1

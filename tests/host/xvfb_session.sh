@@ -14,6 +14,10 @@
 #   xvfb_expect_clean_exit "after what" # fails unless the program ends by itself (30 s), code 0
 #                                       # and nothing printed
 #   xvfb_stop_program                   # SIGTERM; the same
+#   xvfb_time_limit SECONDS             # the test's own limit (80 s from xvfb_start unless
+#                                       # given): past it the test fails and says what it was
+#                                       # waiting for (`waiting_for`), before CTest's TIMEOUT
+#                                       # would end it with nothing but "Timeout"
 #
 # The EXIT trap stops the program and Xvfb and removes $work, also after fail or a signal.
 
@@ -22,6 +26,9 @@ xvfb_pid=""
 app_pid=""
 app_command=()
 wid=""
+# What the test waits for now, and what it saw last: the time limit's message.
+waiting_for="the start"
+xvfb_watchdog_pid=""
 # Where this file is: the LeakSanitizer suppressions lie next to it.
 xvfb_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -43,6 +50,10 @@ xvfb_require_tools() {
 }
 
 xvfb_cleanup() {
+  if [ -n "$xvfb_watchdog_pid" ]; then
+    kill "$xvfb_watchdog_pid" 2>/dev/null
+    wait "$xvfb_watchdog_pid" 2>/dev/null
+  fi
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
     kill -KILL "$app_pid" 2>/dev/null
     wait "$app_pid" 2>/dev/null
@@ -61,12 +72,27 @@ fail() {
   exit 1
 }
 
+# A timer in the background signals the test when its time is up; the test then fails with
+# `waiting_for`. The signal is handled between commands, and the waits here run short ones.
+xvfb_time_limit() {
+  local seconds=$1
+  if [ -n "$xvfb_watchdog_pid" ]; then
+    kill "$xvfb_watchdog_pid" 2>/dev/null
+    wait "$xvfb_watchdog_pid" 2>/dev/null
+  fi
+  trap 'fail "no result within the test'"'"'s limit of '"$seconds"' s, while waiting for: $waiting_for"' USR1
+  # Its output goes nowhere: CTest waits for every holder of the test's output to finish.
+  (sleep "$seconds" && kill -USR1 $$) >/dev/null 2>&1 &
+  xvfb_watchdog_pid=$!
+}
+
 # Starts Xvfb on a display it picks itself and points DISPLAY (and only it) at it.
 xvfb_start() {
   local screen=${1:-1024x768x24}
   work=$(mktemp -d /tmp/zest-real-window.XXXXXX)
   trap xvfb_cleanup EXIT
   trap 'exit 1' INT TERM HUP  # a killed test still cleans up
+  [ -n "$xvfb_watchdog_pid" ] || xvfb_time_limit 80
   local display_number
   # Xvfb writes the number of the display it chose to the fd given.
   mkfifo "$work/displayfd"
@@ -111,6 +137,7 @@ xvfb_describe_display() {
 xvfb_wait_window() {
   local title=$1 attempt
   wid=""
+  waiting_for="a visible window titled '$title'"
   for attempt in 1 2 3; do
     for _ in $(seq 1 100); do
       wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
@@ -160,6 +187,7 @@ PY
 # output; $2 says after what, for the failure message.
 xvfb_expect_quiet_end() {
   local seconds=$1 what=$2 code
+  waiting_for="the program to end by itself $what"
   for _ in $(seq 1 $((seconds * 10))); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
