@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "app/Unit1.h"
 #include "host/headless/HeadlessHost.h"
 #include "win32/user/Input.h"
@@ -37,6 +39,20 @@ long ProcStatusKb(const char* key) {
   while (std::getline(in, line))
     if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
   return -1;
+}
+
+// The process's CPU time so far, user and kernel apart, and its page faults: on a loaded machine
+// the wall-clock times above move with the other programs, these do not.
+struct Usage {
+  double userMs = 0, systemMs = 0;
+  long faults = 0;
+};
+
+Usage UsageNow() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return {ms(r.ru_utime), ms(r.ru_stime), r.ru_minflt + r.ru_majflt};
 }
 
 double Median(std::vector<double> v) {
@@ -124,10 +140,15 @@ class Work {
 
     // Selection changes in the big list; rows c, e, p are adjacent, e grows.
     Painted([&] { items->Clear(); });
+    const Usage before = UsageNow();
     const auto tFill = Clock::now();
     AddRows(o_.big);
     Painted([] {});
     Number("fill_big_ms", MsSince(tFill));
+    const Usage after = UsageNow();
+    Number("fill_big_user_ms", after.userMs - before.userMs);
+    Number("fill_big_system_ms", after.systemMs - before.systemMs);
+    Number("fill_big_faults", static_cast<double>(after.faults - before.faults));
     Number("rss_big_kb", static_cast<double>(ProcStatusKb("VmRSS:")));
     Number("hwm_big_kb", static_cast<double>(ProcStatusKb("VmHWM:")));
     const int c = (o_.big / 2) / 5 * 5 + 1, e = c + 1, p = c + 2;
@@ -152,13 +173,31 @@ class Work {
     // One caption changed outside a bracket: the whole list is rebuilt, then painted. Five
     // samples at most: the first also pays for the memory the rebuild takes anew.
     std::vector<double> caption;
+    const Usage beforeCaption = UsageNow();
     for (int i = 0; i < std::min(o_.reps, 5); ++i)
       caption.push_back(Painted([&] {
         items->Items(c)->SetCaption("Item " + std::to_string(c) + (i % 2 ? "" : " changed"));
       }));
     Record("set_caption_big_ms", caption);
+    const Usage afterCaption = UsageNow();
+    Number("set_caption_big_cpu_ms", (afterCaption.userMs + afterCaption.systemMs -
+                                      beforeCaption.userMs - beforeCaption.systemMs) /
+                                         static_cast<double>(caption.size()));
     if (list_->Items()->Count() != o_.big) Fail("set caption: wrong row count");
     Number("peak_rss_kb", static_cast<double>(ProcStatusKb("VmHWM:")));
+
+    // The same fill again in this process, into memory it has had: the first fill above paid
+    // for fresh pages, this one shows what remains without them.
+    Painted([&] { items->Clear(); });
+    const Usage beforeWarm = UsageNow();
+    const auto tWarm = Clock::now();
+    AddRows(o_.big);
+    Painted([] {});
+    Number("fill_big_warm_ms", MsSince(tWarm));
+    const Usage afterWarm = UsageNow();
+    Number("fill_big_warm_user_ms", afterWarm.userMs - beforeWarm.userMs);
+    Number("fill_big_warm_system_ms", afterWarm.systemMs - beforeWarm.systemMs);
+    Number("fill_big_warm_faults", static_cast<double>(afterWarm.faults - beforeWarm.faults));
 
     std::printf("{\n  \"peer\": \"ours\",\n  \"reps\": %d,\n  \"items\": %d,\n  \"big\": %d,\n",
                 o_.reps, o_.items, o_.big);

@@ -92,5 +92,9 @@ void TBlockArena::AddRegion() {
   ZEST_POISON(region, size);
   FNext = static_cast<char*>(region);
   FEnd = FNext + size;
-  if (FRegionSize < kFullRegion) FRegionSize *= 2;
+  // A list that outgrows its first region may be on its way to a million rows: every region after
+  // it is a whole huge page. Growing by doubling instead would fill the first two megabytes
+  // through hundreds of small page faults, each costing far more than its page's rows in a
+  // process new to that memory.
+  FRegionSize = std::max(FRegionSize, kFullRegion);
 }

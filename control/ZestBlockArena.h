@@ -39,7 +39,7 @@ class TBlockArena {
   TFreeBlock* FFree = nullptr;
   char* FNext = nullptr;  // the rest of the newest region
   char* FEnd = nullptr;
-  std::size_t FRegionSize;  // grows to kFullRegion, so that short lists take little
+  std::size_t FRegionSize;  // small at first, so that short lists take little; then kFullRegion
   std::vector<std::pair<void*, std::size_t>> FRegions;
   // A ring of the blocks freed last, oldest at FQuarantineHead once full. The members are there in
   // every build so that the class has one layout whatever its users were compiled with.

@@ -191,19 +191,27 @@ void TLZestItems::Update(TCollectionItem* Item) {
   strings->Clear();
   const int count = Count();
   // An item whose constructor is still running has no caption yet.
-  auto caption = [this](int i) -> std::string_view {
+  auto caption = [this](int i) -> const TShortText* {
     const TCollectionItem* item = TCollection::Items(i);
-    return item == ConstructingItem() ? std::string_view()
-                                      : static_cast<const TLZestItem*>(item)->FCaption.View();
+    return item == ConstructingItem() ? nullptr : &static_cast<const TLZestItem*>(item)->FCaption;
   };
   if (count > 0) {
     std::size_t bytes = 0;
-    for (int i = 0; i < count; ++i) bytes += caption(i).size();
+    for (int i = 0; i < count; ++i)
+      if (const TShortText* text = caption(i)) bytes += text->View().size();
     FListBox->Perform(LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
   }
   strings->BeginUpdate();
   try {
-    for (int i = 0; i < count; ++i) strings->Add(AnsiString(caption(i)));
+    // Each caption goes to the window as it is kept (NUL-terminated), with no string made for it:
+    // the same LB_ADDSTRING that the list box strings' Add sends, once for each of a million rows.
+    const HWND window = count > 0 ? FListBox->Handle() : nullptr;
+    for (int i = 0; i < count; ++i) {
+      const TShortText* text = caption(i);
+      const LRESULT added =
+          SendMessageA(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text ? text->CStr() : ""));
+      if (added < 0) throw EOutOfResources(SInsertLineError);
+    }
   } catch (...) {
     strings->EndUpdate();
     throw;

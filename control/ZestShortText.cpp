@@ -21,7 +21,7 @@ std::string_view TShortText::View() const {
 
 namespace {
 
-// Up to 15 bytes from Source to Dest, all read before any is written (the two may overlap), in
+// Up to 14 bytes from Source to Dest, all read before any is written (the two may overlap), in
 // at most four fixed-size moves: captions are copied a million at a time, and a library call
 // for a few bytes, through a buffer, costs more than the copy.
 void CopyShort(char* Dest, const char* Source, std::size_t Count) {
@@ -51,6 +51,7 @@ void CopyShort(char* Dest, const char* Source, std::size_t Count) {
 void TShortText::Assign(std::string_view Text) {
   if (Text.size() <= kInline && FTag != kOnHeap) {
     CopyShort(FBytes, Text.data(), Text.size());
+    FBytes[Text.size()] = '\0';
     FTag = static_cast<std::uint8_t>(Text.size());
     return;
   }
@@ -59,13 +60,15 @@ void TShortText::Assign(std::string_view Text) {
     if (!Text.empty()) std::memcpy(bytes, Text.data(), Text.size());
     Free();
     std::memcpy(FBytes, bytes, Text.size());
+    FBytes[Text.size()] = '\0';
     FTag = static_cast<std::uint8_t>(Text.size());
     return;
   }
   if (Text.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("TShortText: text too long");
-  char* data = new char[Text.size()];
+  char* data = new char[Text.size() + 1];
   std::memcpy(data, Text.data(), Text.size());
+  data[Text.size()] = '\0';
   Free();
   const auto size = static_cast<std::uint32_t>(Text.size());
   std::memcpy(FBytes, &data, sizeof data);
@@ -75,5 +78,6 @@ void TShortText::Assign(std::string_view Text) {
 
 void TShortText::Free() {
   if (FTag == kOnHeap) delete[] View().data();
+  FBytes[0] = '\0';
   FTag = 0;
 }

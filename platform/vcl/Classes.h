@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -395,6 +396,29 @@ class TCollectionItem : public TPersistent {
   int FID = -1;
 };
 
+// The storage of a collection's item list. A list filled with a million items takes whole huge
+// pages from the system (a few page faults rather than thousands, in a process that has never had
+// that much memory); short lists come from the heap as usual.
+void* AllocateCollectionStorage(std::size_t Bytes);
+void FreeCollectionStorage(void* Block, std::size_t Bytes) noexcept;
+
+template <class T>
+struct TCollectionAllocator {
+  using value_type = T;
+  TCollectionAllocator() = default;
+  template <class U>
+  TCollectionAllocator(const TCollectionAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateCollectionStorage(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { FreeCollectionStorage(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TCollectionAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 class TCollection : public TPersistent {
   ZEST_CLASSINFO(TCollection)
  public:
@@ -442,7 +466,7 @@ class TCollection : public TPersistent {
   void RemoveItem(TCollectionItem* Item);
 
   TClass FItemClass;
-  std::vector<TCollectionItem*> FItems;
+  std::vector<TCollectionItem*, TCollectionAllocator<TCollectionItem*>> FItems;
   int FUpdateCount = 0;
   int FNextID = 0;
   bool FDestroying = false;

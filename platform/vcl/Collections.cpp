@@ -17,13 +17,6 @@ const TClassInfo& TCollectionItem::StaticClassInfo() {
   return info;
 }
 
-namespace {
-
-// Item lists from this long (a megabyte of pointers) grow into huge pages; see InsertItem.
-constexpr std::size_t kHugeItemCount = std::size_t{1} << 17;
-
-}  // namespace
-
 TCollectionItem::TCollectionItem(TCollection* Collection) {
   // The factory made this item for Collection's item class; the class is not checked here,
   // where ClassInfo() would still give the base class.
@@ -236,17 +229,16 @@ void TCollection::SetItem(int Index, TCollectionItem* Value) {
   GetItem(Index)->Assign(Value);
 }
 
+void* AllocateCollectionStorage(std::size_t Bytes) {
+  return zest::HugePageAllocator<char>().allocate(Bytes);
+}
+
+void FreeCollectionStorage(void* Block, std::size_t Bytes) noexcept {
+  zest::HugePageAllocator<char>().deallocate(static_cast<char*>(Block), Bytes);
+}
+
 // A failing notice takes the item out again: it must not stay listed half-joined.
 void TCollection::InsertItem(TCollectionItem* Item) {
-  // A collection filled a million items at a time moves to storage of megabytes: it grows here,
-  // so that the new storage takes huge pages before the items are copied into it.
-  if (FItems.size() == FItems.capacity() && FItems.size() >= kHugeItemCount) {
-    std::vector<TCollectionItem*> grown;
-    grown.reserve(2 * FItems.size());
-    zest::AdviseHugePagesWithin(grown.data(), grown.capacity() * sizeof(TCollectionItem*));
-    grown.assign(FItems.begin(), FItems.end());
-    FItems.swap(grown);
-  }
   FItems.push_back(Item);
   Item->FCollection = this;
   Item->FID = FNextID++;

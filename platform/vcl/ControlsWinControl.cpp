@@ -7,6 +7,7 @@
 #include "base/ScopeExit.h"
 #include "vcl/Controls.h"
 #include "win32/controls/Controls.h"
+#include "win32/user/WindowLookup.h"
 
 namespace {
 
@@ -72,9 +73,10 @@ TApplicationHandleException ApplicationHandleException() {
   return HandlerSlot();
 }
 
-// The window procedure of every control window.
+// The window procedure of every control window. The control is the window's GWLP_USERDATA, read
+// from the window's record directly: every message of every control passes here.
 LRESULT ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* control = reinterpret_cast<TWinControl*>(win32::user::WindowUserData(hwnd));
   if (!control) {
     control = CreationControl();
     if (!control) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -84,11 +86,12 @@ LRESULT ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return control->MainWndProc(msg, wParam, lParam);
 }
 
+// Once for every reflected notification (a list box's WM_MEASUREITEM for each row it adds): one
+// look at the window's record for both its procedure and its control.
 TWinControl* FindControl(HWND Handle) {
-  // A null, stale or foreign handle has no procedure, so it fails the test below.
-  if (GetWindowLongPtrA(Handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&ControlWindowProc))
-    return nullptr;
-  return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Handle, GWLP_USERDATA));
+  const win32::user::Window* w = win32::user::LiveWindow(Handle);
+  if (!w || w->proc != &ControlWindowProc) return nullptr;
+  return reinterpret_cast<TWinControl*>(w->userData);
 }
 
 TWinControl::TWinControl(TComponent* AOwner)

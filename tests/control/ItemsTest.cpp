@@ -1,5 +1,6 @@
 // The item collection: which changes rebuild the list box strings and how often, what a rebuild
 // does, the items' defaults, the height writers that resize one row, copying and releasing.
+#include <algorithm>
 #include <functional>
 
 #include <limits>
@@ -131,6 +132,55 @@ TEST_F(ZestItemsTest, RebuildMirrorsCaptionsMeasuresHeightsAndDropsTheSelection)
   list->ZestItems()->Items(0)->SetHeight(44);
   EXPECT_EQ(RowHeight(list, 0), 44);
   EXPECT_FALSE(GetUpdateRect(list->Handle(), nullptr, FALSE) == FALSE) << "invalidated";
+}
+
+// A rebuild hands each caption to the list box as it is kept, whatever its length (inline, at the
+// inline limit, on the heap) or script: a procedure watching the list box's window sees one
+// LB_ADDSTRING with each caption, the owner measures each row, and the strings end up equal to the
+// captions, before and after a caption moves between the inline and the heap forms.
+TEST_F(ZestItemsTest, RebuildSendsEveryCaptionAsItIsKept) {
+  const std::vector<std::string> captions = {
+      "",
+      "a",
+      "thirteen char",
+      "fourteen chars",
+      "fifteen chars!!",
+      "sixteen chars!!!",
+      std::string(300, 'x'),
+      "Gr\xC3\xBC\xC3\x9F Gott",               // two-byte UTF-8 sequences
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",  // three-byte ones
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 123",  // right to left, then digits
+  };
+  TZestListBox* list = MakeList();
+  std::vector<RowSpec> rows;
+  for (const std::string& c : captions) rows.emplace_back(c, 20 + static_cast<int>(rows.size()));
+  AddRows(list, rows);
+  std::vector<std::string> added;
+  int measured = 0;
+  list->SetWindowProc([&](TMessage& m) {
+    if (m.Msg == LB_ADDSTRING) added.emplace_back(reinterpret_cast<const char*>(m.LParam));
+    if (m.Msg == CN_MEASUREITEM) ++measured;
+    list->WndProc(m);
+  });
+  TLZestItems* items = list->ZestItems();
+  for (int round = 0; round < 2; ++round) {
+    added.clear();
+    measured = 0;
+    // Round 1 swaps the long and the short captions, so that each moves to the other form.
+    items->BeginUpdate();
+    for (std::size_t i = 0; i < captions.size(); ++i)
+      items->Items(static_cast<int>(i))
+          ->SetCaption(captions[round == 0 ? i : captions.size() - 1 - i]);
+    items->EndUpdate();
+    std::vector<std::string> want = captions;
+    if (round == 1) std::reverse(want.begin(), want.end());
+    EXPECT_EQ(added, want) << "round " << round;
+    EXPECT_EQ(Strings(list), want) << "round " << round;
+    EXPECT_EQ(measured, static_cast<int>(captions.size())) << "round " << round;
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_EQ(items->Items(static_cast<int>(i))->Caption(), want[i]) << i;
+  }
+  list->SetWindowProc(nullptr);
 }
 
 // A row is 1..255 pixels high: the writers clamp, so the stored value, the measured height and

@@ -1,12 +1,14 @@
 #include "win32/controls/ControlInstance.h"
 #include "base/ScopeExit.h"
+#include "win32/user/WindowLookup.h"
 
 namespace win32::controls {
 
 namespace {
 
+// Asked for every message a control gets: the record's extra bytes directly.
 ControlInstance* Lookup(HWND hwnd) {
-  return reinterpret_cast<ControlInstance*>(GetWindowLongPtrA(hwnd, 0));
+  return reinterpret_cast<ControlInstance*>(user::WindowExtraPointer(hwnd, 0));
 }
 
 bool Attach(HWND hwnd, ControlInstance* instance) {

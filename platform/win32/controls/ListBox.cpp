@@ -19,6 +19,7 @@
 #include "win32/controls/ListBoxSelection.h"
 #include "win32/controls/TypeAhead.h"
 #include "win32/user/WinEvents.h"
+#include "win32/user/WindowLookup.h"
 
 namespace win32::controls {
 
@@ -324,14 +325,18 @@ void ListBox::MeasureFixedHeight() {
       static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, kMaxItemHeight)));
 }
 
+// Once for every item added: the owner, the identifier and the width come from one look at the
+// window's record, as GetParent, GetDlgCtrlID and GetClientRect would give them.
 int ListBox::Measure(int row) {
+  const user::Window* self = user::LiveWindow(hwnd_);
+  const HWND owner = comboOwner_ ? comboOwner_ : (self ? user::ParentOf(*self) : nullptr);
   MEASUREITEMSTRUCT mis{ODT_LISTBOX,
-                        static_cast<UINT>(Id()),
+                        static_cast<UINT>(self ? user::DialogIdOf(*self) : 0),
                         static_cast<UINT>(row),
-                        static_cast<UINT>(ClientSize().cx),
+                        static_cast<UINT>(self ? self->ClientArea().right : 0),
                         static_cast<UINT>(Rows().DefaultHeight()),
                         hasStrings_ ? 0 : model_.Data(row)};
-  SendMessageA(Owner(), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  SendMessageA(owner, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
   return static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, kMaxItemHeight));
 }
 

@@ -81,12 +81,23 @@ int ListBoxModel::Insert(int index, std::string_view text, ULONG_PTR data, int h
 
   const bool wasEmpty = starts_.empty();
   index = std::clamp(index, 0, Count());
-  starts_.insert(starts_.begin() + index, static_cast<std::uint32_t>(chars_.size()));
-  chars_.insert(chars_.end(), text.begin(), text.end());
-  chars_.push_back('\0');
+  const bool appending = index == Count();
+  // A list is filled by appending, a million items at a time: the text goes in with one copy
+  // into the room made above, and the arrays grow at their ends without the general insert.
+  const auto start = static_cast<std::uint32_t>(chars_.size());
+  chars_.resize(chars_.size() + text.size() + 1);
+  if (!text.empty()) std::memcpy(chars_.data() + start, text.data(), text.size());
+  chars_.back() = '\0';
+  if (appending)
+    starts_.push_back(start);
+  else
+    starts_.insert(starts_.begin() + index, start);
   if (withData) {
     if (data_.empty()) data_.assign(starts_.size() - 1, 0);
-    data_.insert(data_.begin() + index, data);
+    if (appending)
+      data_.push_back(data);
+    else
+      data_.insert(data_.begin() + index, data);
   }
   if (MultiSelect()) selected_.insert(selected_.begin() + index, 0);
   heights_.Insert(index, height);

@@ -44,7 +44,10 @@ void RowHeights::Insert(int row, int height) {
   row = std::clamp(row, 0, count_);
   ++count_;
   if (kind_ == Kind::Uniform) return;
-  heights_.insert(heights_.begin() + row, Stored(height));
+  if (row == count_ - 1)
+    heights_.push_back(Stored(height));  // appending, as a list is filled
+  else
+    heights_.insert(heights_.begin() + row, Stored(height));
   if ((count_ - 1) % kBlock == 0) tree_.push_back(0);
   // Nodes before `row`'s block cover only rows before it and stay valid.
   Stale(row);

@@ -222,6 +222,59 @@ TEST_F(ListBoxMessagesTest, OwnerDrawWithoutStringsKeepsItemData) {
   EXPECT_EQ(Send(lb, LB_FINDSTRING, static_cast<WPARAM>(-1), 0x9999), LB_ERR);
 }
 
+// What a window heard in WM_MEASUREITEM: the receiver, the identifier, the item and the width.
+struct HeardMeasure {
+  HWND owner;
+  UINT ctlId, item, width;
+  bool operator==(const HeardMeasure&) const = default;
+};
+std::vector<HeardMeasure> heardMeasures;
+
+LRESULT MeasureListeningProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MEASUREITEM) {
+    const auto* mis = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+    heardMeasures.push_back({hwnd, mis->CtlID, mis->itemID, mis->itemWidth});
+  }
+  return RecordingParentProc(hwnd, msg, wParam, lParam);
+}
+
+// Every WM_MEASUREITEM describes the box as it is when the item is added: its identifier, its
+// client width and its owner (the parent of a child box, the owner of a popup one, which has no
+// identifier) are read again for each item, so changes between items show at once.
+TEST_F(ListBoxMessagesTest, MeasureItemDescribesTheBoxAsItIsNow) {
+  heardMeasures.clear();
+  SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MeasureListeningProc));
+  const HWND otherParent =
+      CreateWindowExA(0, "RecordingParent", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300,
+                      200, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtrA(otherParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MeasureListeningProc));
+  const HWND lb = Create(WC_LISTBOXA, LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                         {10, 10, 150, 110}, 5);
+  RECT client{};
+  GetClientRect(lb, &client);
+  Add(lb, "a");
+  SetWindowLongPtrA(lb, GWLP_ID, 9);
+  Add(lb, "b");
+  SetParent(lb, otherParent);
+  Add(lb, "c");
+  const HWND popup =
+      CreateWindowExA(0, WC_LISTBOXA, "", WS_POPUP | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 20, 20,
+                      90, 80, otherParent, nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  RECT popupClient{};
+  GetClientRect(popup, &popupClient);
+  Add(popup, "d");
+
+  const auto width = static_cast<UINT>(client.right);
+  const auto popupWidth = static_cast<UINT>(popupClient.right);
+  EXPECT_EQ(heardMeasures, (std::vector<HeardMeasure>{{parent_, 5, 0, width},
+                                                      {parent_, 9, 1, width},
+                                                      {otherParent, 9, 2, width},
+                                                      {otherParent, 0, 0, popupWidth}}));
+  DestroyWindow(popup);
+  DestroyWindow(otherParent);
+}
+
 TEST_F(ListBoxMessagesTest, VariableBoxMeasuresEachNewItemFixedBoxOnce) {
   rec_.measure = [](UINT item) { return 20 + 10 * item; };
   const HWND fixed = Create(WC_LISTBOXA, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
