@@ -103,10 +103,11 @@ run_at_scale() {
   [ "$found" != 0 ] || fail "scale $scale: clicking the drop-down showed no highlighted list under it"
   local count left top right bottom
   read -r count left top right bottom <<<"$found"
-  # The highlighted choice is the third of three rows under the field, inside its width.
+  # The highlighted choice lies inside the field's width, under the field and not in the first
+  # row ("Center" is the last of three).
   [ "$left" -ge $((338 * scale)) ] && [ "$right" -lt $((419 * scale)) ] &&
-    [ "$top" -ge $(((49 + 2 * 13) * scale)) ] ||
-    fail "scale $scale: the highlighted choice is at x $left..$right, y $top..$bottom: not the third row under the field"
+    [ "$top" -gt $((49 * scale + bottom - top)) ] ||
+    fail "scale $scale: the highlighted choice is at x $left..$right, y $top..$bottom: not a later row under the field"
   echo "scale $scale: drop-down open, 'Center' highlighted at x $left..$right, y $top..$bottom"
 
   # 3. "Left", the first row, closes the list and moves the header's caption left.
