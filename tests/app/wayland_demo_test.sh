@@ -101,8 +101,8 @@ run_at_scale() {
     sleep 0.1
   done
   [ "$found" != 0 ] || fail "scale $scale: clicking the drop-down showed no highlighted list under it"
-  local count left top right bottom
-  read -r count left top right bottom <<<"$found"
+  local left top right bottom
+  read -r _ left top right bottom <<<"$found"
   # The highlighted choice lies inside the field's width, under the field and not in the first
   # row ("Center" is the last of three).
   [ "$left" -ge $((338 * scale)) ] && [ "$right" -lt $((419 * scale)) ] &&

@@ -87,6 +87,15 @@ sway_poll() {
   return 1
 }
 
+# Sets SWAYSOCK and WAYLAND_DISPLAY from the sockets in runtime directory $1, once sway answers.
+sway_find_sockets() {
+  local socket
+  SWAYSOCK="" WAYLAND_DISPLAY=""
+  for socket in "$1"/sway-ipc.*.sock; do [ -S "$socket" ] && SWAYSOCK=$socket; done
+  for socket in "$1"/wayland-*; do [ -S "$socket" ] && WAYLAND_DISPLAY=${socket##*/}; done
+  [ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] && swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1
+}
+
 sway_start() {
   work=$(mktemp -d /tmp/zest-sway.XXXXXX)
   trap sway_cleanup EXIT
@@ -115,12 +124,7 @@ EOF
     sway -c "$work/config" >"$work/sway.log" 2>&1 &
   sway_pid=$!
   export XDG_RUNTIME_DIR=$runtime
-  sway_find_sockets() {
-    SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)
-    WAYLAND_DISPLAY=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1)
-    [ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] && swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1
-  }
-  sway_poll 100 sway_find_sockets || {
+  sway_poll 100 sway_find_sockets "$runtime" || {
     kill -0 "$sway_pid" 2>/dev/null || fail "sway ended at start"
     fail "sway opened no sockets within 10 s"
   }
