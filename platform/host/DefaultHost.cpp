@@ -51,7 +51,8 @@ std::unique_ptr<sdl::SdlHost> OpenDisplayHost(std::string& error) {
 
 }  // namespace
 
-int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale) {
+int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale,
+                        double pixelRatio) {
   for (const char* density : {zestDpi, xftDpi}) {
     const double value = NumberIn(density);
     if (IsDensity(value)) return static_cast<int>(std::lround(value));
@@ -60,6 +61,8 @@ int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdk
   const double scale = NumberIn(gdkScale);
   if (scale >= 1 && scale <= kMaxScale && scale == std::floor(scale))
     return static_cast<int>(scale) * 96;
+  const double density = pixelRatio * 96;
+  if (IsDensity(density)) return static_cast<int>(std::lround(density));
   return 96;
 }
 
@@ -83,8 +86,9 @@ std::unique_ptr<Host> MakeDefaultHost() {
   if (kind == HostKind::Display) {
     std::string error;
     if (auto host = OpenDisplayHost(error)) {
-      host->SetPixelsPerInch(ChooseScreenDensity(
-          std::getenv("ZEST_DPI"), sdl::XftDpiResource().c_str(), std::getenv("GDK_SCALE")));
+      host->SetPixelsPerInch(ChooseScreenDensity(std::getenv("ZEST_DPI"),
+                                                 sdl::XftDpiResource().c_str(),
+                                                 std::getenv("GDK_SCALE"), host->PixelRatio()));
       return host;
     }
     // A person who started the program on a display would otherwise see nothing at all and no

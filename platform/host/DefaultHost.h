@@ -15,9 +15,12 @@ enum class HostKind : std::uint8_t { Headless, Display };
 HostKind ChooseHostKind(const char* zestHeadless, const char* display, const char* waylandDisplay);
 
 // The screen density a host reports, in pixels per inch: ZEST_DPI when it holds a density,
-// else the desktop's Xft.dpi resource, else GDK_SCALE x 96, else 96. Arguments are the values
-// as found, null when absent; a value that is not a sensible number counts as absent.
-int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale);
+// else the desktop's Xft.dpi resource, else GDK_SCALE x 96, else the display's pixel ratio x 96
+// (Wayland's scale: 2 at 200 %, 1.5 at 150 % where the compositor scales by fractions), else 96.
+// Arguments are the values as found, null when absent; a value that is not a sensible number
+// counts as absent.
+int ChooseScreenDensity(const char* zestDpi, const char* xftDpi, const char* gdkScale,
+                        double pixelRatio = 1);
 
 // The host ChooseHostKind picks for this process's environment. When the display named cannot
 // be opened (after a few tries, for a server too busy to answer at once) the program says why on

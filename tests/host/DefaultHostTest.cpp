@@ -36,25 +36,31 @@ TEST(DefaultHostTest, ScreenDensityComesFromTheOverrideThenTheDesktop) {
     const char* zestDpi;
     const char* xftDpi;
     const char* gdkScale;
+    double pixelRatio;
     int density;
   };
   // clang-format off
   const DensityCase cases[] = {
-      {"nothing said", nullptr, nullptr, nullptr, 96},
-      {"desktop at 150 %", nullptr, "144", nullptr, 144},
-      {"fractional resource", nullptr, "143.6", nullptr, 144},
-      {"GDK_SCALE without a resource", nullptr, nullptr, "2", 192},
-      {"the resource before GDK_SCALE", nullptr, "120", "2", 120},
-      {"ZEST_DPI before both", "192", "144", "3", 192},
-      {"empty ZEST_DPI is unset", "", "144", nullptr, 144},
-      {"words are no density", "big", "x", "2", 192},
-      {"absurd densities are ignored", "100000", "-96", nullptr, 96},
-      {"GDK_SCALE is a whole factor", nullptr, nullptr, "1.5", 96},
-      {"GDK_SCALE of 0", nullptr, nullptr, "0", 96},
+      {"nothing said", nullptr, nullptr, nullptr, 1, 96},
+      {"desktop at 150 %", nullptr, "144", nullptr, 1, 144},
+      {"fractional resource", nullptr, "143.6", nullptr, 1, 144},
+      {"GDK_SCALE without a resource", nullptr, nullptr, "2", 1, 192},
+      {"the resource before GDK_SCALE", nullptr, "120", "2", 1, 120},
+      {"ZEST_DPI before both", "192", "144", "3", 1, 192},
+      {"empty ZEST_DPI is unset", "", "144", nullptr, 1, 144},
+      {"words are no density", "big", "x", "2", 1, 192},
+      {"absurd densities are ignored", "100000", "-96", nullptr, 1, 96},
+      {"GDK_SCALE is a whole factor", nullptr, nullptr, "1.5", 1, 96},
+      {"GDK_SCALE of 0", nullptr, nullptr, "0", 1, 96},
+      {"Wayland at 200 %", nullptr, nullptr, nullptr, 2, 192},
+      {"Wayland at 150 %", nullptr, nullptr, nullptr, 1.5, 144},
+      {"GDK_SCALE before the pixel ratio", nullptr, nullptr, "1", 2, 96},
+      {"absurd ratio is ignored", nullptr, nullptr, nullptr, 50, 96},
   };
   // clang-format on
   for (const DensityCase& c : cases)
-    EXPECT_EQ(ChooseScreenDensity(c.zestDpi, c.xftDpi, c.gdkScale), c.density) << c.name;
+    EXPECT_EQ(ChooseScreenDensity(c.zestDpi, c.xftDpi, c.gdkScale, c.pixelRatio), c.density)
+        << c.name;
 }
 
 }  // namespace

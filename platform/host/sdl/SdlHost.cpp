@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,11 +9,16 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "host/sdl/CodePageText.h"
+#include "host/sdl/EventWait.h"
 #include "host/sdl/IconPixels.h"
 #include "host/sdl/KeyMap.h"
+#include "host/sdl/PixelRatio.h"
+#include "host/sdl/Presenter.h"
 #include "host/sdl/QuitSignals.h"
 #include "host/sdl/X11Link.h"
 #include "win32/gdi/GdiObjects.h"
@@ -38,20 +41,17 @@ bool& HostAlive() {
   return alive;
 }
 
-bool HasEnv(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
 // Hints only fill in what the user left unset: SDL lets its environment variables win.
 void SetHints() {
+  const char* driver = VideoDriverToTry(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                                        std::getenv("WAYLAND_DISPLAY"));
   // Without a driver named, SDL tries Wayland first and complains where there is none.
-  if (HasEnv("DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  else if (HasEnv("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-  // The plain framebuffer halves the first present under Xvfb; the pixels are the same.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  // The plain framebuffer halves the first present under Xvfb; the pixels are the same. Not on
+  // Wayland: there the hint has SDL refuse a window surface altogether (the host draws through
+  // a texture there anyway, host/sdl/Presenter.h).
+  if (PresentationFor(driver) == Presentation::WindowSurface)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL_QUIT then means a signal only; closing windows is the program's decision (WM_CLOSE).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -105,15 +105,26 @@ int AtLeastOne(LONG v) {
 }
 
 struct ShownWindow {
-  SDL_Window* window = nullptr;
-  std::uint64_t order = 0;  // creation order
+  SDL_Window* window = nullptr;          // null for a popup drawn into its owner's
+  std::unique_ptr<Presenter> presenter;  // made on the first present
+  HWND drawnInto = nullptr;              // the window whose SDL window shows this popup
+  std::uint64_t order = 0;               // creation order
   TopLevelView view;
   Placement placement{};
-  SIZE size{};  // the SDL window's size as last set
+  SIZE size{};  // the SDL window's size as last set, pixels
   bool shown = false;
   HICON icon = nullptr;
   user::Region pending;  // window coordinates
 };
+
+// A popup drawn into its owner's SDL window: a rectangle of its window coordinates in the
+// owner's window coordinates.
+RECT InOwner(const ShownWindow& popup, const ShownWindow& owner, const RECT& r) {
+  const Placement& p = popup.placement;
+  const Placement& o = owner.placement;
+  return OffsetRectBy(r, p.screen.x - p.part.left - o.screen.x + o.part.left,
+                      p.screen.y - p.part.top - o.screen.y + o.part.top);
+}
 
 // What the focus events of one batch amount to.
 enum class FocusChange : std::uint8_t { None, Gained, Lost };
@@ -132,6 +143,13 @@ struct SdlHost::State {
   bool reportedCreateError = false;
   bool reportedFlushError = false;
   x11::Connection x11;  // once a window exists on X
+  Presentation presentation = Presentation::WindowSurface;
+  // Wayland: SDL 2.26 gives a popup window an incomplete position (no size, no anchor), which
+  // wlroots compositors answer with a protocol error that ends the program, and takes its
+  // parent from the pointer focus, crashing when no window has it. So drop-down lists and menus
+  // are drawn into their owner's window there, at their place relative to it.
+  bool popupsInOwner = false;
+  double ratio = 1;  // pixels per SDL unit (host/sdl/PixelRatio.h)
 
   ShownWindow* Find(HWND hwnd) {
     auto it = windows.find(hwnd);
@@ -143,10 +161,15 @@ struct SdlHost::State {
   }
 
   void Create(const TopLevelView& view);
+  void CreateDrawnIntoOwner(const TopLevelView& view);
   void Update(ShownWindow& shown, const TopLevelView& view);
+  void UpdateDrawnIntoOwner(ShownWindow& shown, const TopLevelView& view);
   void SetIcon(ShownWindow& shown, HICON icon);
   void SetVisible(ShownWindow& shown, bool visible);
   void Flush(ShownWindow& shown);
+  // Adds `r` (window coordinates of `shown`) to what the SDL window showing it must present.
+  void AddPending(ShownWindow& shown, const RECT& r);
+  std::vector<Layer> LayersOf(const ShownWindow& shown) const;
 
   bool DeliverQueued();
   void Wait(int timeoutMs, const std::function<int(pollfd*, int, int)>& poll);
@@ -155,10 +178,11 @@ struct SdlHost::State {
   void HandleQuit();
   void ApplyFocus();
   void ApplyGeometry();
-  static POINT ScreenPoint(const ShownWindow& shown, int x, int y) {
-    return {shown.placement.screen.x + x, shown.placement.screen.y + y};
+  POINT ScreenPoint(const ShownWindow& shown, int x, int y) const {
+    return {shown.placement.screen.x + ToPixels(x, ratio),
+            shown.placement.screen.y + ToPixels(y, ratio)};
   }
-  static POINT WheelPoint(const ShownWindow& shown, const SDL_MouseWheelEvent& wheel) {
+  POINT WheelPoint(const ShownWindow& shown, const SDL_MouseWheelEvent& wheel) const {
 #if SDL_VERSION_ATLEAST(2, 26, 0)
     return ScreenPoint(shown, wheel.mouseX, wheel.mouseY);
 #else
@@ -171,13 +195,15 @@ struct SdlHost::State {
 };
 
 void SdlHost::State::Create(const TopLevelView& view) {
+  if (view.popup && popupsInOwner) return CreateDrawnIntoOwner(view);
   const Placement p = PlacementOf(view);
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (view.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS;
-  const int w = AtLeastOne(Width(p.part)), h = AtLeastOne(Height(p.part));
+  const SIZE size{AtLeastOne(Width(p.part)), AtLeastOne(Height(p.part))};
   // The title is the program's 8-bit text; SDL and the window manager take UTF-8.
-  SDL_Window* window =
-      SDL_CreateWindow(text::AnsiToUtf8(view.title).c_str(), p.screen.x, p.screen.y, w, h, flags);
+  SDL_Window* window = SDL_CreateWindow(
+      text::AnsiToUtf8(view.title).c_str(), ToUnits(p.screen.x, ratio), ToUnits(p.screen.y, ratio),
+      std::max(1, ToUnits(size.cx, ratio)), std::max(1, ToUnits(size.cy, ratio)), flags);
   if (!window) {
     if (!reportedCreateError)
       std::fprintf(stderr, "zest: cannot create a window for \"%s\": %s\n", view.title.c_str(),
@@ -190,7 +216,7 @@ void SdlHost::State::Create(const TopLevelView& view) {
   shown.order = created++;
   shown.view = view;
   shown.placement = p;
-  shown.size = {w, h};
+  shown.size = size;
   byId[SDL_GetWindowID(window)] = view.hwnd;
   if (!x11.display) x11 = x11::ConnectionOf(window);
   // An owned window (a message box) stays above its owner.
@@ -200,15 +226,38 @@ void SdlHost::State::Create(const TopLevelView& view) {
   SetVisible(shown, view.visible);
 }
 
+// The SDL window a popup is drawn into is the one of its nearest owner that has one.
+void SdlHost::State::CreateDrawnIntoOwner(const TopLevelView& view) {
+  ShownWindow& shown = windows[view.hwnd];
+  shown.order = created++;
+  shown.view = view;
+  shown.placement = PlacementOf(view);
+  for (ShownWindow* owner = Find(view.owner); owner; owner = Find(owner->view.owner)) {
+    if (owner->window) {
+      shown.drawnInto = owner->view.hwnd;
+      break;
+    }
+  }
+  SetVisible(shown, view.visible);
+}
+
+void SdlHost::State::AddPending(ShownWindow& shown, const RECT& r) {
+  if (shown.window) return shown.pending.Add(r);
+  if (!shown.shown) return;
+  if (ShownWindow* owner = Find(shown.drawnInto)) owner->pending.Add(InOwner(shown, *owner, r));
+}
+
 void SdlHost::State::Update(ShownWindow& shown, const TopLevelView& view) {
+  if (!shown.window) return UpdateDrawnIntoOwner(shown, view);
   const Placement p = PlacementOf(view);
   if (view.title != shown.view.title)
     SDL_SetWindowTitle(shown.window, text::AnsiToUtf8(view.title).c_str());
   if (p.screen.x != shown.placement.screen.x || p.screen.y != shown.placement.screen.y)
-    SDL_SetWindowPosition(shown.window, p.screen.x, p.screen.y);
+    SDL_SetWindowPosition(shown.window, ToUnits(p.screen.x, ratio), ToUnits(p.screen.y, ratio));
   const SIZE size{AtLeastOne(Width(p.part)), AtLeastOne(Height(p.part))};
   if (size.cx != shown.size.cx || size.cy != shown.size.cy) {
-    SDL_SetWindowSize(shown.window, size.cx, size.cy);
+    SDL_SetWindowSize(shown.window, std::max(1, ToUnits(size.cx, ratio)),
+                      std::max(1, ToUnits(size.cy, ratio)));
     shown.size = size;
   }
   const bool partMoved =
@@ -220,6 +269,15 @@ void SdlHost::State::Update(ShownWindow& shown, const TopLevelView& view) {
   // A new size means a new window buffer; a new frame means other pixels under the same place.
   if (partMoved || resized) shown.pending.Add(p.part);
   SetIcon(shown, view.icon);
+  SetVisible(shown, view.visible);
+}
+
+// What the popup covered and what it covers now are drawn again.
+void SdlHost::State::UpdateDrawnIntoOwner(ShownWindow& shown, const TopLevelView& view) {
+  AddPending(shown, shown.placement.part);
+  shown.view = view;
+  shown.placement = PlacementOf(view);
+  AddPending(shown, shown.placement.part);
   SetVisible(shown, view.visible);
 }
 
@@ -238,6 +296,13 @@ void SdlHost::State::SetIcon(ShownWindow& shown, HICON icon) {
 
 void SdlHost::State::SetVisible(ShownWindow& shown, bool visible) {
   if (visible == shown.shown) return;
+  if (!shown.window) {
+    // Hidden: its place in the owner is the owner's again; shown: it is drawn there.
+    if (!visible) AddPending(shown, shown.placement.part);
+    shown.shown = visible;
+    if (visible) AddPending(shown, shown.placement.part);
+    return;
+  }
   shown.shown = visible;
   ShownWindow* owner = shown.view.owner ? Find(shown.view.owner) : nullptr;
   if (!visible) {
@@ -249,48 +314,53 @@ void SdlHost::State::SetVisible(ShownWindow& shown, bool visible) {
   }
   SDL_ShowWindow(shown.window);
   shown.pending.Add(shown.placement.part);
+  // Wayland ties a window to its parent only while both are shown.
+  if (popupsInOwner && owner && owner->window && owner->shown)
+    SDL_SetWindowModalFor(shown.window, owner->window);
   // With no window manager SDL focuses every window it shows; a drop-down list must leave the
   // keyboard with its owner.
   if (shown.view.popup && owner && owner->shown) SDL_SetWindowInputFocus(owner->window);
 }
 
+// The window's own surface, then the popups drawn into it, oldest first.
+std::vector<Layer> SdlHost::State::LayersOf(const ShownWindow& shown) const {
+  std::vector<Layer> layers{{shown.view.surface.get(), shown.placement.part, {0, 0}}};
+  std::vector<const ShownWindow*> popups;
+  for (const auto& [hwnd, s] : windows)
+    if (s.drawnInto == shown.view.hwnd && s.shown && s.view.surface) popups.push_back(&s);
+  std::sort(popups.begin(), popups.end(),
+            [](const ShownWindow* a, const ShownWindow* b) { return a->order < b->order; });
+  for (const ShownWindow* p : popups)
+    layers.push_back({p->view.surface.get(),
+                      p->placement.part,
+                      {p->placement.screen.x - shown.placement.screen.x,
+                       p->placement.screen.y - shown.placement.screen.y}});
+  return layers;
+}
+
 void SdlHost::State::Flush(ShownWindow& shown) {
-  if (shown.pending.IsEmpty() || !shown.shown || !shown.view.surface) {
-    if (!shown.shown) shown.pending.Clear();
+  if (shown.pending.IsEmpty() || !shown.shown || !shown.view.surface || !shown.window) {
+    if (!shown.shown || !shown.window) shown.pending.Clear();
     return;
   }
-  SDL_Surface* target = SDL_GetWindowSurface(shown.window);
-  if (!target) {
-    if (!reportedFlushError)
-      std::fprintf(stderr, "zest: cannot draw into \"%s\": %s\n", shown.view.title.c_str(),
-                   SDL_GetError());
-    reportedFlushError = true;
-    shown.pending.Clear();
-    return;
+  std::string error;
+  if (!shown.presenter) {
+    shown.presenter = Presenter::Create(presentation, shown.window, &error);
+    // Where the driver offers no window surface after all, the renderer draws.
+    if (!shown.presenter && presentation == Presentation::WindowSurface)
+      shown.presenter = Presenter::Create(Presentation::StreamingTexture, shown.window, &error);
   }
-  const gdi::Surface& source = *shown.view.surface;
   const RECT part = shown.placement.part;
-  // What exists in both the surface and the window buffer, in window coordinates.
-  const RECT usable =
-      IntersectRects(IntersectRects(part, source.Bounds()),
-                     OffsetRectBy(RECT{0, 0, target->w, target->h}, part.left, part.top));
-  std::vector<SDL_Rect> rects;
-  const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
-  for (const RECT& dirty : shown.pending.Rects()) {
-    const RECT r = IntersectRects(dirty, usable);
-    if (IsEmptyRect(r)) continue;
-    const SDL_Rect to{r.left - part.left, r.top - part.top, Width(r), Height(r)};
-    auto* dst = static_cast<Uint8*>(target->pixels) +
-                static_cast<std::ptrdiff_t>(to.y) * target->pitch +
-                static_cast<std::ptrdiff_t>(to.x) * target->format->BytesPerPixel;
-    SDL_ConvertPixels(to.w, to.h, SDL_PIXELFORMAT_XRGB8888, source.Row(r.top) + r.left,
-                      source.width * 4, target->format->format, dst, target->pitch);
-    rects.push_back(to);
-  }
-  if (locked) SDL_UnlockSurface(target);
+  std::vector<RECT> rects;
+  for (const RECT& dirty : shown.pending.Rects())
+    rects.push_back(OffsetRectBy(dirty, -part.left, -part.top));
   shown.pending.Clear();
-  if (!rects.empty())
-    SDL_UpdateWindowSurfaceRects(shown.window, rects.data(), static_cast<int>(rects.size()));
+  const std::vector<Layer> layers = LayersOf(shown);
+  if (shown.presenter && shown.presenter->Present(layers, rects, &error)) return;
+  if (!reportedFlushError)
+    std::fprintf(stderr, "zest: cannot draw into \"%s\": %s\n", shown.view.title.c_str(),
+                 error.c_str());
+  reportedFlushError = true;
 }
 
 // Delivers what SDL has queued and what it reads off the display now, and a signal that came.
@@ -308,38 +378,9 @@ bool SdlHost::State::DeliverQueued() {
   return any;
 }
 
-// Waits until the display or a signal has something, or `timeoutMs` passed (negative: no
-// limit). On X the host waits on the connection itself: SDL's own wait has SDL send a wake-up
-// message to its newest window over a second connection, which fails (and, without our error
-// handler, ends the process) when that window is destroyed on the main connection before the
-// server gets to the message. That is a close request's usual fate: the newest windows are
-// hidden drop-down lists, destroyed with the form the request closes.
 void SdlHost::State::Wait(int timeoutMs, const std::function<int(pollfd*, int, int)>& poll) {
   const int signalFd = QuitSignalFd();
-  if (x11.display) {
-    if (x11::EventsAlreadyRead(x11)) return;
-    // In slices: an event that SDL or Xlib took off the connection behind our back leaves
-    // nothing to read on it, and must not leave the program asleep until the next input.
-    constexpr int kSliceMs = 100;
-    const int slice = timeoutMs < 0 ? kSliceMs : std::min(timeoutMs, kSliceMs);
-    pollfd fds[2] = {{x11.fd, POLLIN, 0}, {signalFd, POLLIN, 0}};
-    poll(fds, signalFd >= 0 ? 2 : 1, slice);  // EINTR: a signal, seen by the caller
-    return;
-  }
-  // Other drivers: SDL's wait, in slices short enough for a signal to be seen soon.
-  constexpr int kSliceMs = 50;
-  const Uint32 start = SDL_GetTicks();
-  for (;;) {
-    int slice = kSliceMs;
-    if (timeoutMs >= 0) {
-      const int left = timeoutMs - static_cast<int>(SDL_GetTicks() - start);
-      if (left <= 0) return;
-      slice = std::min(slice, left);
-    }
-    if (SDL_WaitEventTimeout(nullptr, slice)) return;
-    pollfd signal{signalFd, POLLIN, 0};
-    if (poll(&signal, signalFd >= 0 ? 1 : 0, 0) > 0) return;
-  }
+  WaitForDisplay(x11, std::span<const int>(&signalFd, 1), timeoutMs, poll);
 }
 
 void SdlHost::State::Handle(const SDL_Event& e) {
@@ -444,15 +485,18 @@ void SdlHost::State::HandleWindowEvent(const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_MOVED:
       // Only the latest position counts: an older one may be our own earlier request.
-      if (e.data1 != s->placement.screen.x || e.data2 != s->placement.screen.y)
-        moved[hwnd] = {e.data1, e.data2};
+      if (e.data1 != ToUnits(s->placement.screen.x, ratio) ||
+          e.data2 != ToUnits(s->placement.screen.y, ratio))
+        moved[hwnd] = {ToPixels(e.data1, ratio), ToPixels(e.data2, ratio)};
       else
         moved.erase(hwnd);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       s->pending.Add(s->placement.part);  // the window buffer is new
-      if (e.data1 != s->size.cx || e.data2 != s->size.cy)
-        resized[hwnd] = {e.data1, e.data2};
+      // Compared in SDL's units: a size in pixels that the ratio does not divide comes back
+      // rounded, and is no change.
+      if (e.data1 != ToUnits(s->size.cx, ratio) || e.data2 != ToUnits(s->size.cy, ratio))
+        resized[hwnd] = {ToPixels(e.data1, ratio), ToPixels(e.data2, ratio)};
       else
         resized.erase(hwnd);
       break;
@@ -508,6 +552,14 @@ void SdlHost::State::ApplyGeometry() {
   }
 }
 
+const char* VideoDriverToTry(const char* sdlVideoDriver, const char* display,
+                             const char* waylandDisplay) {
+  if (sdlVideoDriver && *sdlVideoDriver) return sdlVideoDriver;
+  if (display && *display) return "x11";
+  if (waylandDisplay && *waylandDisplay) return "wayland";
+  return nullptr;
+}
+
 SdlHost::SdlHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 std::unique_ptr<SdlHost> SdlHost::Create(std::string* error) {
@@ -524,11 +576,20 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string* error) {
   }
   CatchQuitSignals();
   HostAlive() = true;
-  return std::unique_ptr<SdlHost>(new SdlHost(std::make_unique<State>()));
+  auto state = std::make_unique<State>();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  state->presentation = PresentationFor(driver);
+  state->popupsInOwner = state->presentation == Presentation::StreamingTexture;
+  // SDL's X11 driver sizes windows in pixels; the others may not.
+  if (!driver || std::string_view(driver) != "x11") state->ratio = DisplayPixelRatio();
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(state)));
 }
 
 SdlHost::~SdlHost() {
-  for (auto& [hwnd, s] : state_->windows) SDL_DestroyWindow(s.window);
+  for (auto& [hwnd, s] : state_->windows) {
+    s.presenter.reset();  // the renderer goes before its window
+    if (s.window) SDL_DestroyWindow(s.window);
+  }
   state_->windows.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // With nothing else of SDL in use, its process-wide rest goes too (the D-Bus connection).
@@ -547,8 +608,13 @@ void SdlHost::TopLevelDestroyed(HWND hwnd) {
   ShownWindow* s = state_->Find(hwnd);
   if (!s) return;
   state_->SetVisible(*s, false);
-  state_->byId.erase(SDL_GetWindowID(s->window));
-  SDL_DestroyWindow(s->window);
+  s->presenter.reset();  // the renderer goes before its window
+  if (s->window) {
+    state_->byId.erase(SDL_GetWindowID(s->window));
+    SDL_DestroyWindow(s->window);
+  }
+  for (auto& [popup, p] : state_->windows)
+    if (p.drawnInto == hwnd) p.drawnInto = nullptr;
   state_->windows.erase(hwnd);
   state_->moved.erase(hwnd);
   state_->resized.erase(hwnd);
@@ -556,7 +622,8 @@ void SdlHost::TopLevelDestroyed(HWND hwnd) {
 }
 
 void SdlHost::Present(HWND hwnd, const RECT& dirty) {
-  if (ShownWindow* s = state_->Find(hwnd)) s->pending.Add(IntersectRects(dirty, s->placement.part));
+  if (ShownWindow* s = state_->Find(hwnd))
+    state_->AddPending(*s, IntersectRects(dirty, s->placement.part));
 }
 
 void SdlHost::Flush() {
@@ -585,7 +652,12 @@ DWORD SdlHost::Now() {
 SIZE SdlHost::ScreenSize() {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return {1024, 768};
-  return {mode.w, mode.h};
+  // Wayland gives the desktop in units of its scale.
+  return {ToPixels(mode.w, state_->ratio), ToPixels(mode.h, state_->ratio)};
+}
+
+double SdlHost::PixelRatio() const {
+  return state_->ratio;
 }
 
 SDL_Window* SdlHost::WindowOf(HWND hwnd) const {

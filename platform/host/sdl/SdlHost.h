@@ -11,11 +11,17 @@ struct SDL_Window;
 
 namespace win32::sdl {
 
+// The SDL video driver the host asks for: SDL_VIDEODRIVER when set, else x11 where DISPLAY is
+// set (the default where both displays are named), else wayland where WAYLAND_DISPLAY is; null
+// leaves the choice to SDL. Arguments are the variables' values, null when absent.
+const char* VideoDriverToTry(const char* sdlVideoDriver, const char* display,
+                             const char* waylandDisplay);
+
 class SdlHost final : public Host {
  public:
-  // Opens the display (SDL's x11 driver where DISPLAY is set, unless SDL_VIDEODRIVER names
-  // another). Null, with SDL's reason in `error`, when that fails or another SDL host is alive:
-  // SDL's event queue belongs to the whole process, so there is one SDL host at a time.
+  // Opens the display with VideoDriverToTry's driver. Null, with SDL's reason in `error`, when
+  // that fails or another SDL host is alive: SDL's event queue belongs to the whole process, so
+  // there is one SDL host at a time.
   static std::unique_ptr<SdlHost> Create(std::string* error = nullptr);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
@@ -23,7 +29,9 @@ class SdlHost final : public Host {
 
   // A captioned window shows only its client area (the window manager draws the frame) at the
   // client area's screen position; other windows show the whole surface. Popups are borderless
-  // override-redirect windows at their absolute position.
+  // override-redirect windows at their absolute position on X; on Wayland they are drawn into
+  // their owner's window at their place relative to it. Sizes and positions go to SDL in its
+  // units (PixelRatio).
   void TopLevelChanged(const TopLevelView& view) override;
   void TopLevelDestroyed(HWND hwnd) override;
   // Collects the rectangle; the pixels are copied once per turn of the loop, by WaitForEvents.
@@ -37,12 +45,16 @@ class SdlHost final : public Host {
   DWORD Now() override;
   SIZE ScreenSize() override;
   // 96 until told otherwise: the program's choice of density (host/DefaultHost.h) is made
-  // above the host.
+  // above the host, from PixelRatio among others.
   int PixelsPerInch() override { return pixelsPerInch_; }
   void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
   // The display's clipboard through SDL (SdlClipboard.cpp).
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& utf8) override;
+
+  // Pixels per SDL unit on this display: 1 on X11, the desktop's scale on Wayland (2 at 200 %).
+  // Windows are drawn at their size in pixels, shown one to one.
+  double PixelRatio() const;
 
   // Copies every collected rectangle to its window now.
   void Flush();
