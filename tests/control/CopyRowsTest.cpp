@@ -10,7 +10,7 @@ namespace {
 using zesttest::ZestTest;
 
 // Presses `key` with the modifiers held, as typed on the focused list.
-void Chord(std::initializer_list<int> modifiers, int key) {
+void Chord(const std::vector<int>& modifiers, int key) {
   for (const int m : modifiers) win32::user::InjectKeyDown(m);
   win32::headless::PressKey(key);
   for (const int m : modifiers) win32::user::InjectKeyUp(m);
@@ -43,7 +43,8 @@ TEST_F(CopyRowsTest, TheSelectedCaptionsGoOnePerLineInRowOrder) {
     const char* what;
     bool multi;
     std::vector<int> select;
-    std::initializer_list<int> modifiers;
+    // A vector, not an initializer_list: the list's array would not outlive the table's braces.
+    std::vector<int> modifiers;
     int key;
     std::string clipboard;
   };

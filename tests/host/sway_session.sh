@@ -132,6 +132,10 @@ EOF
   unset DISPLAY ZEST_HEADLESS ZEST_DPI GDK_SCALE
   export SDL_VIDEODRIVER=wayland
   export LSAN_OPTIONS="suppressions=$sway_session_dir/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  # SDL 2.26's Wayland driver leaves its display objects and the key map's strings behind when it
+  # quits, and unloads the libraries they came from, so no suppression can name them. An
+  # instrumented program is not checked for leaks here; the same program is, under Xvfb.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   # Without an input device the seat offers programs no pointer at all.
   mkfifo "$work/pointer"
   "$sway_python" "$sway_session_dir/virtual_pointer.py" "$work/pointer.ready" \

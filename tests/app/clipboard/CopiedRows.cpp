@@ -59,5 +59,7 @@ int main() {
     std::fflush(stdout);
   });
   Application->Run();
+  // The form and its list go before the program ends, as a program that tidies up does.
+  delete form;
   return 0;
 }
