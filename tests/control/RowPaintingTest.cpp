@@ -23,30 +23,6 @@ class RowPaintingTest : public ZestTest {
   // A dark pixel: text of the default black font.
   static bool Dark(TColor c) { return GetRValue(c) < 110 && GetGValue(c) < 110; }
 
-  // The client rectangle of a row.
-  static RECT RowRect(TZestListBox* list, int row) {
-    RECT r{};
-    SendMessageA(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&r));
-    return r;
-  }
-
-  // The bounding box of the pixels inside `area` for which `match` holds.
-  template <class Match>
-  std::optional<RECT> Extent(TZestListBox* list, const RECT& area, Match match) {
-    std::optional<RECT> box;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) {
-        if (!match(Client(list, x, y))) continue;
-        if (!box) box = RECT{x, y, x + 1, y + 1};
-        box->left = std::min<LONG>(box->left, x);
-        box->top = std::min<LONG>(box->top, y);
-        box->right = std::max<LONG>(box->right, x + 1);
-        box->bottom = std::max<LONG>(box->bottom, y + 1);
-      }
-    return box;
-  }
-
   std::optional<RECT> TextIn(TZestListBox* list, const RECT& area) {
     return Extent(list, area, [](TColor c) { return Dark(c); });
   }

@@ -1,7 +1,9 @@
 // A TZestListBox on a fresh headless form, with helpers to fill it and to look at its rows.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,30 @@ class ZestTest : public vcltest::VclTest {
   }
   TColor Window(TZestListBox* list, int x, int y) {
     return static_cast<TColor>(Host().WindowPixel(list->Handle(), {x, y}));
+  }
+
+  // The client rectangle of a row.
+  static RECT RowRect(TZestListBox* list, int row) {
+    RECT r{};
+    SendMessageA(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+
+  // The bounding box of the client pixels inside `area` for which `match` holds.
+  template <class Match>
+  std::optional<RECT> Extent(TZestListBox* list, const RECT& area, Match match) {
+    std::optional<RECT> box;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        if (!match(Client(list, x, y))) continue;
+        if (!box) box = RECT{x, y, x + 1, y + 1};
+        box->left = std::min<LONG>(box->left, x);
+        box->top = std::min<LONG>(box->top, y);
+        box->right = std::max<LONG>(box->right, x + 1);
+        box->bottom = std::max<LONG>(box->bottom, y + 1);
+      }
+    return box;
   }
 
   // Whether any pixel of the client rectangle r has colour c.
